@@ -1,0 +1,38 @@
+// Standard input: numbers and lines as the operator types them.
+#pragma once
+
+#include <cstdint>
+
+#include "console/extended_real.h"
+#include "platform/platform.h"
+
+namespace coordentry {
+
+inline constexpr std::uint32_t kInputBlock = 128;
+
+// The one input stream of the process: the handle once obtained, and the
+// bytes of the last block delivered that are not yet taken.
+struct InputStream {
+  bool obtained = false;
+  platform::Handle handle = platform::kNoHandle;
+  bool ended = false;  // end of input met; it stays met
+  std::uint32_t next = 0;
+  std::uint32_t count = 0;
+  unsigned char block[kInputBlock] = {};
+};
+
+extern InputStream gInput;
+
+// One real; positive zero at end of input. A malformed token sets IoStatus
+// to 106 and gives zero.
+Extended ReadReal();
+
+// One signed 64-bit integer; 0 at end of input. A malformed token sets
+// IoStatus to 106 and gives 0.
+std::int64_t ReadInteger();
+
+// Drops the rest of the current line with its LF; returns at once at end of
+// input.
+void DiscardLine();
+
+}  // namespace coordentry

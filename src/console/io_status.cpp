@@ -1,0 +1,7 @@
+#include "console/io_status.h"
+
+namespace coordentry {
+
+thread_local std::int32_t IoStatus = 0;
+
+}  // namespace coordentry

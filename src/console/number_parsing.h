@@ -1,0 +1,33 @@
+// The number grammars of the operator's tokens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console/extended_real.h"
+
+namespace coordentry {
+
+inline constexpr std::size_t kRealTokenLimit = 64;
+inline constexpr std::size_t kIntegerTokenLimit = 32;
+
+struct ParsedReal {
+  Extended value;
+  bool wellFormed;
+};
+
+struct ParsedInteger {
+  std::int64_t value;
+  bool wellFormed;
+};
+
+// `token` holds 1 to kRealTokenLimit bytes. The value is computed in the
+// extended format; a product beyond its range traps (overflow) before the
+// call returns.
+ParsedReal ParseReal(const unsigned char* token, std::size_t length);
+
+// `token` holds 1 to kIntegerTokenLimit bytes: decimal, or hexadecimal after
+// "$", "x", "X", "0x" or "0X", with an optional sign.
+ParsedInteger ParseInteger(const unsigned char* token, std::size_t length);
+
+}  // namespace coordentry

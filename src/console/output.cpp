@@ -1,0 +1,98 @@
+#include "console/output.h"
+
+#include <cstring>
+
+#include "console/io_status.h"
+
+namespace coordentry {
+
+OutputStream gOutput;
+
+namespace {
+
+bool Open(OutputStream& out) {
+  const platform::Operations& os = platform::Active();
+  platform::Handle handle = os.StandardOutput();
+  if (handle == platform::kNoHandle) {
+    IoStatus = kOutputNotObtained;
+    return false;
+  }
+  platform::DeviceClass device = os.Classify(handle);
+  if (device == platform::DeviceClass::Unusable) {
+    os.Release(handle);
+    IoStatus = kOutputNotObtained;
+    return false;
+  }
+  out.open = true;
+  out.handle = handle;
+  out.characterDevice = device == platform::DeviceClass::Character;
+  out.pending = 0;
+  return true;
+}
+
+// Gives the pending bytes to the platform in one call. They are gone
+// afterwards whether or not the call succeeded: nothing is retried.
+bool HandOver(OutputStream& out, std::int32_t* error) {
+  if (out.pending == 0) return true;
+  std::uint32_t count = out.pending;
+  out.pending = 0;
+  return platform::Active().Write(out.handle, out.block, count, error);
+}
+
+void HandOverOrRecord(OutputStream& out) {
+  std::int32_t error = 0;
+  if (!HandOver(out, &error)) IoStatus = error;
+}
+
+void Append(OutputStream& out, const char* bytes, std::size_t count) {
+  if (!out.open && !Open(out)) return;
+  std::size_t room = kOutputBlock - out.pending;
+  while (room <= count) {
+    std::memcpy(out.block + out.pending, bytes, room);
+    out.pending = kOutputBlock;
+    bytes += room;
+    count -= room;
+    std::int32_t error = 0;
+    if (!HandOver(out, &error)) {
+      IoStatus = error;
+      return;
+    }
+    room = kOutputBlock;
+  }
+  std::memcpy(out.block + out.pending, bytes, count);
+  out.pending += static_cast<std::uint32_t>(count);
+}
+
+}  // namespace
+
+void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
+
+void WriteNumber(std::int64_t value) {
+  char digits[32];
+  char* end = digits + sizeof digits;
+  char* start = end;
+  // Work on the magnitude as unsigned, which also holds that of the lowest value.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                      : static_cast<std::uint64_t>(value);
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--start = '-';
+  Append(gOutput, start, static_cast<std::size_t>(end - start));
+}
+
+void EndLine() {
+  Append(gOutput, "\r\n", 2);
+  FlushOutput();
+}
+
+void FlushOutput() {
+  if (gOutput.open && gOutput.characterDevice) HandOverOrRecord(gOutput);
+}
+
+void DrainOutput() {
+  if (gOutput.open) HandOverOrRecord(gOutput);
+}
+
+}  // namespace coordentry

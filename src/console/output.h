@@ -1,0 +1,36 @@
+// Standard output: the prompts, collected in one block of 128 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace coordentry {
+
+inline constexpr std::uint32_t kOutputBlock = 128;
+
+// The one output stream of the process. Between operations fewer than 128
+// bytes are pending; a block that becomes full is handed over at once.
+struct OutputStream {
+  bool open = false;
+  platform::Handle handle = platform::kNoHandle;
+  bool characterDevice = false;
+  std::uint32_t pending = 0;
+  unsigned char block[kOutputBlock] = {};
+};
+
+extern OutputStream gOutput;
+
+// Appends the bytes unchanged, a zero byte included.
+void WriteText(std::string_view text);
+// Appends the decimal form: "-" for a negative value, no leading zeros.
+void WriteNumber(std::int64_t value);
+// Appends CR LF, then ends the write statement as FlushOutput does.
+void EndLine();
+// Ends a write statement: a console gets the pending bytes now.
+void FlushOutput();
+// Hands every pending byte to the platform, whatever standard output is.
+void DrainOutput();
+
+}  // namespace coordentry

@@ -1,0 +1,42 @@
+#include "dialogue/check_io.h"
+
+#include "console/io_status.h"
+#include "fault/fault_store.h"
+#include "fault/format_text.h"
+#include "fault/raise.h"
+
+namespace coordentry {
+namespace {
+
+constexpr TErrorRec kIoErrors[] = {
+    {2, "File not found"},
+    {3, "Invalid filename"},
+    {4, "Too many open files"},
+    {5, "File access denied"},
+    {100, "Read beyond end of file"},
+    {101, "Disk full"},
+    {106, "Invalid numeric input"},
+};
+
+}  // namespace
+
+void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
+  for (const TErrorRec& row : kIoErrors) {
+    if (row.Code == code) {
+      FormatTemplate(message, capacity, "%s", {FormatArgument::Text(row.Message)});
+      return;
+    }
+  }
+  FormatTemplate(message, capacity, "I/O error %d", {FormatArgument::Number(code)});
+}
+
+void CheckIo() {
+  if (IoStatus == 0) return;
+  std::int32_t code = IoStatus;
+  IoStatus = 0;
+  char message[kMessageCapacity];
+  IoErrorMessage(code, message, sizeof message);
+  RaiseFault(MakeFault<EInOutError>(code, message), __builtin_return_address(0));
+}
+
+}  // namespace coordentry

@@ -1,0 +1,21 @@
+// The dialogue's I/O check and the table that names the I/O codes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace coordentry {
+
+struct TErrorRec {
+  std::int32_t Code;
+  const char* Message;
+};
+
+// The message for an I/O code: its row's, or "I/O error <code>".
+void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity);
+
+// Raises EInOutError when IoStatus holds a code, clearing it; otherwise does
+// nothing. The fault address is the return point of this call.
+[[gnu::noinline]] void CheckIo();
+
+}  // namespace coordentry

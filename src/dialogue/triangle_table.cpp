@@ -1,0 +1,35 @@
+#include "dialogue/triangle_table.h"
+
+#include <cstdlib>
+
+#include "dialogue/records.h"
+#include "fault/fault_store.h"
+#include "fault/raise.h"
+
+namespace coordentry {
+namespace {
+
+// Not inlined, so that the fault address is a return point inside the
+// table's sizing.
+[[gnu::noinline]] void RaiseTableFault(Exception& fault) {
+  RaiseFault(fault, __builtin_return_address(0));
+}
+
+}  // namespace
+
+void SizeTriangleTable() {
+  const std::int32_t slots = static_cast<std::int32_t>(TriangleCount + 1u);
+  // A count of 4294967295 wraps the slot count to 0: an empty table could hold
+  // none of its triangles, so it is refused like the counts just below it.
+  if (slots <= 0 || std::int64_t{slots} * std::int64_t{sizeof(TTriangle)} > kTableByteLimit) {
+    RaiseTableFault(MakeFault<ERangeError>("Range check error"));
+  }
+  // calloc takes fresh zero pages from the system for a large table, so
+  // sizing it touches no memory; pages are committed as triangles arrive.
+  void* table = std::calloc(static_cast<std::size_t>(slots), sizeof(TTriangle));
+  if (table == nullptr) RaiseTableFault(OutOfMemoryFault());
+  Triangles = static_cast<TTriangle*>(table);
+  TriangleSlots = static_cast<std::uint32_t>(slots);
+}
+
+}  // namespace coordentry

@@ -1,0 +1,28 @@
+// Raising a fault and catching it at the top. A raised fault leaves the code
+// that raised it at once: nothing between the raise and the catch runs on,
+// and the dialogue has no clean-up of its own to run.
+#pragma once
+
+#include "fault/fault_kinds.h"
+#include "platform/platform.h"
+
+namespace coordentry {
+
+struct CaughtFault {
+  Exception* fault = nullptr;
+  const void* address = nullptr;  // the fault address
+};
+
+// Raises `fault` with its fault address. Does not return.
+[[noreturn]] void RaiseFault(Exception& fault, const void* address);
+
+// Runs `body(context)`. True when it returns; false when a fault left it,
+// with `caught` filled in and the floating-point state reset. Processor
+// faults arrive here too, made into faults by the table of operating-system
+// exceptions.
+bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught);
+
+// Where the platform delivers a processor fault. Does not return.
+[[noreturn]] void DeliverProcessorFault(const platform::ProcessorException& record);
+
+}  // namespace coordentry

@@ -1,0 +1,79 @@
+#include "fault/report.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "console/output.h"
+#include "dialogue/check_io.h"
+#include "fault/format_text.h"
+#include "platform/platform.h"
+
+namespace coordentry {
+namespace {
+
+constexpr std::uintptr_t kImageCodeStart = 0x1000;  // where code starts past a module's headers
+
+struct FaultModule {
+  char path[261];
+  std::uintptr_t offset;
+};
+
+FaultModule LocateFault(std::uintptr_t address) {
+  const platform::Operations& os = platform::Active();
+  FaultModule located{};
+  platform::ModuleInfo module;
+  if (os.FindModule(address, &module)) {
+    std::memcpy(located.path, module.path, sizeof located.path);
+    located.offset = address - module.base;
+    return located;
+  }
+  if (!os.ExecutablePath(located.path, sizeof located.path)) located.path[0] = '\0';
+  located.offset = address == 0 ? 0 : address - kImageCodeStart;
+  return located;
+}
+
+void WriteToStandardError(const char* text, std::size_t length) {
+  const platform::Operations& os = platform::Active();
+  platform::Handle handle = os.StandardError();
+  if (handle == platform::kNoHandle) return;
+  std::int32_t ignored = 0;
+  os.Write(handle, reinterpret_cast<const unsigned char*>(text),
+           static_cast<std::uint32_t>(length), &ignored);
+}
+
+}  // namespace
+
+std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
+                               std::size_t capacity) {
+  FaultModule module = LocateFault(reinterpret_cast<std::uintptr_t>(address));
+  char name[261];
+  FormatTemplate(name, sizeof name, "%s",
+                 {FormatArgument::Text(PathTail(module.path, platform::kPathSeparators))});
+  const char* message = fault.Message();
+  std::size_t length = std::strlen(message);
+  const char* terminator = length != 0 && message[length - 1] != '.' ? "." : "";
+  return FormatTemplate(buffer, capacity, "Exception %s in module %s at %p.\r\n%s%s\r\n",
+                        {FormatArgument::Text(fault.ClassName()), FormatArgument::Text(name),
+                         FormatArgument::Address(module.offset), FormatArgument::Text(message),
+                         FormatArgument::Text(terminator)});
+}
+
+void ReportFault(const Exception& fault, const void* address) {
+  char report[kReportCapacity];
+  std::size_t length = FormatFaultMessage(fault, address, report, sizeof report);
+  DrainOutput();
+  // A code still pending, or a failure of that drain, is reported instead.
+  CheckIo();
+  platform::Active().ConvertToOem(report);
+  WriteToStandardError(report, length);
+  WriteToStandardError("\r\n", 2);
+  EndProcess(1);
+}
+
+void EndProcess(int exitCode) {
+  DrainOutput();
+  platform::Active().ExitProcess(exitCode);
+  __builtin_unreachable();
+}
+
+}  // namespace coordentry

@@ -1,0 +1,27 @@
+// The fault report and the process end.
+#pragma once
+
+#include <cstddef>
+
+#include "fault/fault_kinds.h"
+
+namespace coordentry {
+
+inline constexpr std::size_t kReportCapacity = 1024;
+
+// Fills `buffer` with the report text: "Exception <kind> in module <name> at
+// <offset>." CR LF, then the message with its terminator and CR LF. Writes
+// at most capacity - 1 characters and a zero; returns the characters before
+// the zero.
+std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
+                               std::size_t capacity);
+
+// Hands pending output over, checks the I/O status once more (a code still
+// pending is raised and reported in place of `fault`), writes the report to
+// standard error and ends the process with exit code 1.
+[[noreturn]] void ReportFault(const Exception& fault, const void* address);
+
+// Drains standard output once more and ends the process with `exitCode`.
+[[noreturn]] void EndProcess(int exitCode);
+
+}  // namespace coordentry

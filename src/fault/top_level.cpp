@@ -1,0 +1,41 @@
+#include "fault/top_level.h"
+
+#include "console/extended_real.h"
+#include "fault/raise.h"
+#include "fault/report.h"
+#include "platform/platform.h"
+
+namespace coordentry {
+namespace {
+
+struct DialogueCall {
+  void (*run)();
+};
+
+void RunDialogueBody(void* call) { static_cast<DialogueCall*>(call)->run(); }
+
+void ReportBody(void* caught) {
+  const CaughtFault& fault = *static_cast<const CaughtFault*>(caught);
+  ReportFault(*fault.fault, fault.address);
+}
+
+}  // namespace
+
+void StartUp() {
+  SetFloatingPointEnvironment();
+  platform::Active().InstallFaultTraps(DeliverProcessorFault);
+}
+
+void RunUnderTopLevelFaultHandler(void (*dialogue)()) {
+  CaughtFault caught;
+  DialogueCall call{dialogue};
+  if (RunTrapped(RunDialogueBody, &call, caught)) EndProcess(0);
+  // ReportFault ends the process, unless a fault raised while it reports
+  // takes the place of the one it was reporting.
+  for (;;) {
+    CaughtFault reporting = caught;
+    RunTrapped(ReportBody, &reporting, caught);
+  }
+}
+
+}  // namespace coordentry

@@ -1,0 +1,8 @@
+// coordentry: asks for a square's corners and N triangles, keeps the values.
+#include "dialogue/dialogue.h"
+#include "fault/top_level.h"
+
+int main() {
+  coordentry::StartUp();
+  coordentry::RunUnderTopLevelFaultHandler(coordentry::RunDialogue);
+}

@@ -1,0 +1,97 @@
+// The operating system as the rest of the program sees it: one narrow table of
+// operations. The program calls only these; the native backend for the system
+// it is built for (POSIX or Windows) fills the table, and a test can put a
+// scripted table in its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace coordentry::platform {
+
+// A standard stream as the operating system names it: a file descriptor or a
+// Windows HANDLE, both fit.
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;  // INVALID_HANDLE_VALUE is -1 as well
+
+// What ends the directory part of a module's path, and, for the module named
+// in an access violation's message, also a drive.
+#if defined(_WIN32)
+inline constexpr char kPathSeparators[] = "\\";
+inline constexpr char kModuleNameSeparators[] = "\\:";
+#else
+inline constexpr char kPathSeparators[] = "/";
+inline constexpr char kModuleNameSeparators[] = "/";
+#endif
+
+enum class DeviceClass {
+  Character,  // a console or another character device
+  Other,      // a disk file, a pipe, a socket: usable, but not a character device
+  Unusable,
+};
+
+// An exception that the processor detected, as the operating system reports
+// it, in the terms of the Windows exception record: the code (for instance
+// C0000091 for a floating-point overflow), the faulting instruction's address
+// and up to two parameters (for an access violation: 0 for a read, 1 for a
+// write, then the address that was accessed).
+struct ProcessorException {
+  std::uint32_t code;
+  std::uintptr_t address;
+  std::uint32_t parameterCount;
+  std::uintptr_t parameters[2];
+};
+
+// Where a code address lies: the module (executable or shared library) that
+// holds it, its load base and its full path.
+struct ModuleInfo {
+  std::uintptr_t base;
+  char path[261];
+};
+
+// Receives a processor exception once the operating system has delivered it.
+// It does not return.
+using ProcessorFaultSink = void (*)(const ProcessorException&);
+
+struct Operations {
+  void (*SetConsoleInputCodePage)(unsigned codePage);
+  void (*SetConsoleOutputCodePage)(unsigned codePage);
+
+  // kNoHandle when the stream cannot be obtained.
+  Handle (*StandardInput)();
+  Handle (*StandardOutput)();
+  Handle (*StandardError)();
+  DeviceClass (*Classify)(Handle handle);
+  void (*Release)(Handle handle);
+
+  // One read of at most `capacity` bytes. True with *delivered set (0 means
+  // the input is exhausted), or false with the platform's error code.
+  bool (*Read)(Handle handle, unsigned char* buffer, std::uint32_t capacity,
+               std::uint32_t* delivered, std::int32_t* errorCode);
+  // One synchronous write; only success matters, a short write counts as full.
+  bool (*Write)(Handle handle, const unsigned char* bytes, std::uint32_t count,
+                std::int32_t* errorCode);
+
+  // The module that holds `address`, when the address lies in one in use.
+  bool (*FindModule)(std::uintptr_t address, ModuleInfo* module);
+  // The full path of the executable itself.
+  bool (*ExecutablePath)(char* path, std::size_t capacity);
+  // Converts a report text in place from the ANSI to the OEM code page.
+  void (*ConvertToOem)(char* text);
+  // The last-chance filter: false (continue searching) when a debugger is
+  // attached to the process and should see the fault itself.
+  bool (*LastChanceFilter)();
+  // Puts in place the traps that turn processor faults into calls of `sink`,
+  // and keeps the process alive when a write meets a closed pipe.
+  void (*InstallFaultTraps)(ProcessorFaultSink sink);
+  // Ends the process with the exit code; never returns.
+  void (*ExitProcess)(int exitCode);
+};
+
+// The table in force: the native one unless a test has put another in place.
+extern const Operations* gActive;
+inline const Operations& Active() { return *gActive; }
+inline void Use(const Operations* operations) { gActive = operations; }
+const Operations& Native();
+
+}  // namespace coordentry::platform
