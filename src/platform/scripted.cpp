@@ -1,0 +1,154 @@
+#include "platform/scripted.h"
+
+#include <csetjmp>
+#include <cstring>
+
+namespace coordentry::platform {
+namespace {
+
+constexpr Handle kInput = 10;
+constexpr Handle kOutput = 11;
+constexpr Handle kError = 12;
+
+Script gScript;
+std::jmp_buf* gExitLanding = nullptr;
+int gExitCode = -1;
+
+void InputCodePage(unsigned codePage) {
+  gScript.events.push_back("input code page " + std::to_string(codePage));
+}
+void OutputCodePage(unsigned codePage) {
+  gScript.events.push_back("output code page " + std::to_string(codePage));
+}
+
+Handle ScriptedInput() {
+  if (gScript.inputRefusals > 0) {
+    --gScript.inputRefusals;
+    return kNoHandle;
+  }
+  return kInput;
+}
+
+Handle ScriptedOutput() {
+  if (gScript.outputRefusals > 0) {
+    --gScript.outputRefusals;
+    return kNoHandle;
+  }
+  return kOutput;
+}
+
+Handle ScriptedError() { return gScript.errorAvailable ? kError : kNoHandle; }
+
+DeviceClass ScriptedClassify(Handle handle) {
+  return handle == kOutput ? gScript.outputClass : DeviceClass::Other;
+}
+
+void ScriptedRelease(Handle) { ++gScript.releases; }
+
+bool ScriptedReadCall(Handle, unsigned char* buffer, std::uint32_t capacity,
+                      std::uint32_t* delivered, std::int32_t* errorCode) {
+  gScript.events.push_back("read");
+  gScript.readCapacities.push_back(capacity);
+  if (gScript.reads.empty()) {
+    *delivered = 0;
+    return true;
+  }
+  ScriptedRead& next = gScript.reads.front();
+  if (next.error != 0) {
+    *errorCode = next.error;
+    gScript.reads.pop_front();
+    return false;
+  }
+  std::size_t count = next.bytes.size() < capacity ? next.bytes.size() : capacity;
+  std::memcpy(buffer, next.bytes.data(), count);
+  next.bytes.erase(0, count);
+  if (next.bytes.empty()) gScript.reads.pop_front();
+  *delivered = static_cast<std::uint32_t>(count);
+  return true;
+}
+
+bool ScriptedWrite(Handle handle, const unsigned char* bytes, std::uint32_t count,
+                   std::int32_t* errorCode) {
+  std::string text(reinterpret_cast<const char*>(bytes), count);
+  if (handle == kError) {
+    gScript.events.push_back("error write");
+    gScript.errorText += text;
+    return true;
+  }
+  gScript.events.push_back("write " + std::to_string(count));
+  std::size_t index = gScript.writes.size();
+  gScript.writes.push_back(text);
+  auto failure = gScript.writeFailures.find(index);
+  if (failure == gScript.writeFailures.end()) return true;
+  *errorCode = failure->second;
+  return false;
+}
+
+void CopyPath(const std::string& from, char* to, std::size_t capacity) {
+  std::size_t length = from.size() < capacity - 1 ? from.size() : capacity - 1;
+  std::memcpy(to, from.data(), length);
+  to[length] = '\0';
+}
+
+bool ScriptedFindModule(std::uintptr_t address, ModuleInfo* module) {
+  if (gScript.moduleSize == 0 || address < gScript.moduleBase ||
+      address - gScript.moduleBase >= gScript.moduleSize) {
+    return false;
+  }
+  module->base = gScript.moduleBase;
+  CopyPath(gScript.modulePath, module->path, sizeof module->path);
+  return true;
+}
+
+bool ScriptedExecutablePath(char* path, std::size_t capacity) {
+  CopyPath(gScript.executablePath, path, capacity);
+  return true;
+}
+
+void ScriptedConvertToOem(char*) { gScript.events.push_back("oem"); }
+
+bool ScriptedLastChanceFilter() { return !gScript.debuggerAttached; }
+
+void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
+
+[[noreturn]] void ScriptedExitProcess(int exitCode) {
+  gScript.events.push_back("exit " + std::to_string(exitCode));
+  gExitCode = exitCode;
+  std::longjmp(*gExitLanding, 1);
+}
+
+constexpr Operations kScripted = {
+    InputCodePage,      OutputCodePage,         ScriptedInput,
+    ScriptedOutput,     ScriptedError,          ScriptedClassify,
+    ScriptedRelease,    ScriptedReadCall,       ScriptedWrite,
+    ScriptedFindModule, ScriptedExecutablePath, ScriptedConvertToOem,
+    ScriptedLastChanceFilter, ScriptedInstallFaultTraps, ScriptedExitProcess,
+};
+
+}  // namespace
+
+std::string Script::Output() const {
+  std::string all;
+  for (const std::string& write : writes) all += write;
+  return all;
+}
+
+Script& UseScript() {
+  gScript = Script{};
+  Use(&kScripted);
+  return gScript;
+}
+
+Script& TheScript() { return gScript; }
+
+int RunUntilExit(void (*body)()) {
+  std::jmp_buf landing;
+  std::jmp_buf* outer = gExitLanding;
+  gExitLanding = &landing;
+  gExitCode = -1;
+  if (setjmp(landing) == 0) body();
+  gExitLanding = outer;
+  return gExitCode;
+}
+
+}  // namespace coordentry::platform

@@ -1,0 +1,169 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/number_parsing.h"
+#include "program_state.h"
+
+namespace coordentry {
+namespace {
+
+using testing::Feed;
+using testing::FreshProcess;
+
+// The bytes not yet taken from the current block.
+std::string Unread() {
+  return std::string(reinterpret_cast<const char*>(gInput.block) + gInput.next,
+                     gInput.count - gInput.next);
+}
+
+TEST(Input, EmptyInputGivesZerosAndIsReadOnce) {
+  platform::Script& script = FreshProcess();
+  Extended real = ReadReal();
+  EXPECT_EQ(real, 0.0L);
+  EXPECT_FALSE(std::signbit(real));
+  EXPECT_EQ(ReadInteger(), 0);
+  DiscardLine();
+  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(IoStatus, 0);
+  EXPECT_EQ(script.readCapacities.size(), 1u);
+}
+
+TEST(Input, ReadsAskForAtMost128Bytes) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {std::string(300, ' ') + "5"});
+  EXPECT_EQ(ReadReal(), 5.0L);
+  // Three blocks, and a fourth read that finds the end after the token.
+  ASSERT_EQ(script.readCapacities.size(), 4u);
+  for (std::uint32_t capacity : script.readCapacities) EXPECT_EQ(capacity, 128u);
+}
+
+// A token may also run on from one block into the next ("1" then "2").
+TEST(Input, BlanksOfEveryKindSeparateTokensAcrossLinesAndReads) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {std::string("1\t2") + '\0' + "3\r\n\n \x01" "4", " 5 1", "2 6\x7F"});
+  for (Extended expected : {1.0L, 2.0L, 3.0L, 4.0L, 5.0L, 12.0L}) EXPECT_EQ(ReadReal(), expected);
+  EXPECT_EQ(IoStatus, 0);
+  // DEL (0x7F) is no blank: it makes the token malformed.
+  ReadReal();
+  EXPECT_EQ(IoStatus, kMalformedNumber);
+}
+
+TEST(Input, TheDelimiterStaysForTheNextOperation) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"7\nrest\n8\n"});
+  EXPECT_EQ(ReadReal(), 7.0L);
+  EXPECT_EQ(Unread(), "\nrest\n8\n");
+  DiscardLine();  // takes only the LF that ended the 7's line
+  DiscardLine();
+  EXPECT_EQ(ReadInteger(), 8);
+}
+
+TEST(Input, TokensLongerThanTheLimitSplit) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {std::string(64, '1') + "5 " + std::string(32, '2') + "3\n"});
+  const std::string ones(64, '1');
+  EXPECT_EQ(ReadReal(), ParseReal(reinterpret_cast<const unsigned char*>(ones.data()), 64).value);
+  EXPECT_EQ(ReadReal(), 5.0L);
+  // The integer's 32 twos are beyond 64 bits: malformed. The 33rd byte is
+  // the next token.
+  ReadInteger();
+  EXPECT_EQ(IoStatus, kMalformedNumber);
+  EXPECT_EQ(ReadInteger(), 3);
+}
+
+TEST(Input, AFullTokenDoesNotLookAtTheNextByte) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {std::string(64, '9'), "\n"});
+  ReadReal();
+  EXPECT_EQ(script.readCapacities.size(), 1u);  // the block after the token is not asked for
+  DiscardLine();
+  EXPECT_EQ(script.readCapacities.size(), 2u);
+}
+
+TEST(Input, CtrlZEndsTheInputForGood) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"12\x1A" "34\n", "56\n"});
+  EXPECT_EQ(ReadReal(), 12.0L);
+  EXPECT_EQ(ReadReal(), 0.0L);
+  DiscardLine();
+  EXPECT_EQ(ReadInteger(), 0);
+  EXPECT_EQ(script.readCapacities.size(), 1u);
+  EXPECT_EQ(IoStatus, 0);
+}
+
+TEST(Input, AFinalValueWithoutLineEndIsRead) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"3.25"});
+  EXPECT_EQ(ReadReal(), 3.25L);
+  DiscardLine();
+  EXPECT_EQ(IoStatus, 0);
+}
+
+TEST(Input, ALoneCrIsNoLineEnd) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"1\r2\r3\r\n4\n"});
+  EXPECT_EQ(ReadReal(), 1.0L);
+  DiscardLine();  // drops "\r2\r3\r\n"
+  EXPECT_EQ(ReadReal(), 4.0L);
+}
+
+TEST(Input, AByteOrderMarkJoinsTheFirstToken) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"\xEF\xBB\xBF" "1 2\n"});
+  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(IoStatus, kMalformedNumber);
+  EXPECT_EQ(ReadReal(), 2.0L);
+}
+
+TEST(Input, AMalformedTokenIsConsumedAndReadingGoesOn) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"1,5 2 3\n"});
+  Extended bad = ReadReal();
+  EXPECT_TRUE(std::isfinite(bad));
+  EXPECT_EQ(IoStatus, kMalformedNumber);
+  EXPECT_EQ(ReadReal(), 2.0L);
+  EXPECT_EQ(ReadReal(), 3.0L);
+  EXPECT_EQ(IoStatus, kMalformedNumber);  // a success leaves the code alone
+}
+
+TEST(Input, AFailedReadSetsItsCodeAndIsAskedAgain) {
+  platform::Script& script = FreshProcess();
+  script.reads.push_back({"12", 0});
+  script.reads.push_back({"", 5});
+  script.reads.push_back({"34 ", 0});
+  // The token begun ends at the failure and is converted.
+  EXPECT_EQ(ReadReal(), 12.0L);
+  EXPECT_EQ(IoStatus, 5);
+  EXPECT_EQ(ReadReal(), 34.0L);
+  EXPECT_EQ(script.readCapacities.size(), 3u);
+}
+
+TEST(Input, TheLastFailureOfAStatementDecides) {
+  platform::Script& script = FreshProcess();
+  script.reads.push_back({"", 6});
+  script.reads.push_back({"x ", 0});
+  script.reads.push_back({"", 33});
+  ReadReal();
+  ReadReal();
+  EXPECT_EQ(IoStatus, kMalformedNumber);
+  ReadReal();
+  EXPECT_EQ(IoStatus, 33);
+}
+
+TEST(Input, StandardInputThatCannotBeObtainedIsAskedForAgain) {
+  platform::Script& script = FreshProcess();
+  script.inputRefusals = 2;
+  Feed(script, {"9\n"});
+  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(IoStatus, kInputNotObtained);
+  IoStatus = 0;
+  DiscardLine();
+  EXPECT_EQ(IoStatus, kInputNotObtained);
+  EXPECT_EQ(ReadReal(), 9.0L);
+  EXPECT_TRUE(script.readCapacities.size() == 1u);
+}
+
+}  // namespace
+}  // namespace coordentry

@@ -1,0 +1,135 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "program_state.h"
+
+namespace coordentry {
+namespace {
+
+using testing::FreshProcess;
+
+std::vector<std::size_t> WriteSizes(const platform::Script& script) {
+  std::vector<std::size_t> sizes;
+  for (const std::string& write : script.writes) sizes.push_back(write.size());
+  return sizes;
+}
+
+TEST(Output, AConsoleGetsEachStatementAsItEnds) {
+  platform::Script& script = FreshProcess();
+  script.outputClass = platform::DeviceClass::Character;
+  WriteText("abc");
+  EXPECT_TRUE(script.writes.empty());
+  EndLine();
+  WriteText("de");
+  FlushOutput();
+  FlushOutput();  // nothing pending: no call
+  EXPECT_EQ(script.writes, (std::vector<std::string>{"abc\r\n", "de"}));
+}
+
+TEST(Output, AFileOrPipeGetsWholeBlocksAndTheRestAtTheDrain) {
+  platform::Script& script = FreshProcess();
+  std::string text(300, 'a');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+  WriteText(text.substr(0, 100));
+  EndLine();
+  FlushOutput();
+  EXPECT_TRUE(script.writes.empty());
+  WriteText(text.substr(100));
+  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128, 128}));
+  DrainOutput();
+  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128, 128, 46}));
+  EXPECT_EQ(script.Output(), text.substr(0, 100) + "\r\n" + text.substr(100));
+}
+
+TEST(Output, ABlockThatBecomesFullIsHandedOverAtOnce) {
+  platform::Script& script = FreshProcess();
+  WriteText(std::string(127, 'x'));
+  EXPECT_TRUE(script.writes.empty());
+  WriteText("y");
+  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128}));
+  EXPECT_EQ(gOutput.pending, 0u);
+  DrainOutput();
+  EXPECT_EQ(script.writes.size(), 1u);  // nothing pending, no call
+}
+
+TEST(Output, TextIsWrittenUnchangedZeroBytesIncluded) {
+  platform::Script& script = FreshProcess();
+  const std::string bytes("\x00\xFF\xC2\r\n\x1A", 6);
+  WriteText(bytes);
+  WriteText("");
+  DrainOutput();
+  EXPECT_EQ(script.Output(), bytes);
+}
+
+TEST(Output, NumbersInPlainDecimal) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"}, {7, "7"}, {10, "10"}, {4294967295, "4294967295"}, {-1, "-1"},
+      {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"}};
+  for (const auto& [value, text] : cases) {
+    platform::Script& script = FreshProcess();
+    WriteNumber(value);
+    DrainOutput();
+    EXPECT_EQ(script.Output(), text);
+  }
+}
+
+TEST(Output, MissingStandardOutputSets105OnEveryAppend) {
+  platform::Script& script = FreshProcess();
+  script.outputRefusals = 1000;
+  WriteText("abc");
+  EXPECT_EQ(IoStatus, kOutputNotObtained);
+  IoStatus = 0;
+  FlushOutput();
+  DrainOutput();
+  EXPECT_EQ(IoStatus, 0);  // neither tries to open it
+  WriteNumber(5);
+  EXPECT_EQ(IoStatus, kOutputNotObtained);
+  EXPECT_EQ(script.outputRefusals, 998);
+  EXPECT_TRUE(script.writes.empty());
+}
+
+TEST(Output, AnUnusableHandleIsReleasedAndTriedAgainLater) {
+  platform::Script& script = FreshProcess();
+  script.outputClass = platform::DeviceClass::Unusable;
+  WriteText("lost");
+  EXPECT_EQ(IoStatus, kOutputNotObtained);
+  EXPECT_EQ(script.releases, 1);
+  script.outputClass = platform::DeviceClass::Other;
+  WriteText("kept");
+  DrainOutput();
+  EXPECT_EQ(script.Output(), "kept");
+}
+
+TEST(Output, AFailedBlockIsDiscardedAndTheStatementGoesOn) {
+  platform::Script& script = FreshProcess();
+  script.writeFailures[0] = 32;
+  WriteText(std::string(100, 'a'));
+  WriteText(std::string(200, 'b'));  // fills the block, which fails; the rest is dropped
+  EXPECT_EQ(IoStatus, 32);
+  EXPECT_EQ(gOutput.pending, 0u);
+  WriteText("c");
+  DrainOutput();
+  EXPECT_EQ(script.writes.back(), "c");
+  EXPECT_EQ(IoStatus, 32);
+}
+
+TEST(Output, AFailedFlushOrDrainDiscardsThePendingBytes) {
+  for (auto device : {platform::DeviceClass::Character, platform::DeviceClass::Other}) {
+    platform::Script& script = FreshProcess();
+    script.outputClass = device;
+    script.writeFailures[0] = 28;
+    WriteText("abc");
+    EndLine();
+    DrainOutput();
+    EXPECT_EQ(IoStatus, 28);
+    EXPECT_EQ(gOutput.pending, 0u);
+    DrainOutput();
+    EXPECT_EQ(script.writes.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace coordentry

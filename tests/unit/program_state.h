@@ -1,0 +1,76 @@
+// Puts the program back into its state at process start, on the scripted
+// operating system, so that each test runs as a fresh process would.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "console/input.h"
+#include "console/io_status.h"
+#include "console/output.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/records.h"
+#include "fault/raise.h"
+#include "platform/scripted.h"
+
+namespace coordentry::testing {
+
+inline platform::Script& FreshProcess() {
+  platform::Script& script = platform::UseScript();
+  gInput = InputStream{};
+  gOutput = OutputStream{};
+  IoStatus = 0;
+  Square = TSquare{};
+  std::free(Triangles);
+  Triangles = nullptr;
+  TriangleSlots = 0;
+  TriangleCount = 0;
+  return script;
+}
+
+// Input delivered as one read each.
+inline void Feed(platform::Script& script, std::initializer_list<std::string> chunks) {
+  for (const std::string& chunk : chunks) script.reads.push_back({chunk, 0});
+}
+
+// Runs `body`, returning the fault that left it, if any.
+template <class Body>
+std::optional<CaughtFault> Trapped(Body body) {
+  CaughtFault caught;
+  bool completed = RunTrapped([](void* context) { (*static_cast<Body*>(context))(); },
+                              &body, caught);
+  if (completed) return std::nullopt;
+  return caught;
+}
+
+inline std::optional<CaughtFault> RunDialogueTrapped() {
+  return Trapped([] { RunDialogue(); });
+}
+
+}  // namespace coordentry::testing
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "console/extended_real.h"
+
+namespace coordentry::testing {
+
+// The run's floating-point environment with the processor's faults trapped,
+// for the length of one test; gtest itself runs with the default ones.
+class FloatingPointTraps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Native().InstallFaultTraps(DeliverProcessorFault);
+    SetFloatingPointEnvironment();
+  }
+  void TearDown() override {
+    unsigned short defaultControl = 0x037F;
+    unsigned defaultSse = 0x1F80;
+    asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(defaultControl), "m"(defaultSse));
+    for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) std::signal(signal, SIG_DFL);
+  }
+};
+
+}  // namespace coordentry::testing
