@@ -1,1 +1,246 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "console/io_status.h"
+#include "dialogue/check_io.h"
+#include "dialogue/prompts.h"
+#include "fault/fault_kinds.h"
+#include "program_state.h"
+
+namespace coordentry {
+namespace {
+
+using testing::Feed;
+using testing::FreshProcess;
+using testing::RunDialogueTrapped;
+
+std::string Prompt(std::string_view text) { return std::string(text); }
+
+std::string TrianglePrompt(const std::string& number) {
+  return Prompt(TrianglePromptHead) + number + Prompt(TrianglePromptTail) + "\r\n";
+}
+
+std::string SquareAndCountPrompts() {
+  return Prompt(SquarePrompt) + "\r\n" + Prompt(CountPrompt);
+}
+
+std::vector<double> SquareValues() {
+  return {Square.UpperLeftX, Square.UpperLeftY, Square.LowerRightX, Square.LowerRightY};
+}
+
+std::vector<double> Slot(std::uint32_t i) {
+  const TTriangle& t = Triangles[i];
+  return {t.X1, t.Y1, t.X2, t.Y2, t.X3, t.Y3};
+}
+
+const std::vector<double> kZeroSlot(6, 0.0);
+
+TEST(Prompts, AreTheCodePage1251Bytes) {
+  EXPECT_EQ(Prompt(CountPrompt), "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\x4E\x3A\x20");
+  EXPECT_EQ(Prompt(TrianglePromptTail),
+            "\xE3\xEE\x20\xF2\xF0\xE5\xF3\xE3\xEE\xEB\xFC\xED\xE8\xEA\xE0\x3A\x20");
+  EXPECT_EQ(Prompt(SquarePrompt).substr(0, 26), Prompt(TrianglePromptHead).substr(0, 19) +
+                                                    "\xEB\xE5\xE2\xEE\xE9\x20\xE2");
+}
+
+TEST(Dialogue, TheExampleRunOnAConsole) {
+  platform::Script& script = FreshProcess();
+  script.outputClass = platform::DeviceClass::Character;
+  Feed(script, {"0 10 10 0\r\n", "2\r\n", "1 1 4 1 1 5\r\n", "2 2 6 2 2 7\r\n", "\r\n"});
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+
+  EXPECT_EQ(SquareValues(), (std::vector<double>{0, 10, 10, 0}));
+  EXPECT_EQ(TriangleCount, 2u);
+  ASSERT_EQ(TriangleSlots, 3u);
+  EXPECT_EQ(Slot(0), kZeroSlot);
+  EXPECT_EQ(Slot(1), (std::vector<double>{1, 1, 4, 1, 1, 5}));
+  EXPECT_EQ(Slot(2), (std::vector<double>{2, 2, 6, 2, 2, 7}));
+
+  // The code pages come first, input before output; each prompt reaches the
+  // console in one call before the read that answers it.
+  const std::vector<std::string> expected = {
+      "input code page 1251", "output code page 1251", "write 68", "read",
+      "write 11", "read", "write 46", "read", "write 46", "read", "read"};
+  EXPECT_EQ(script.events, expected);
+  EXPECT_EQ(script.Output(), SquareAndCountPrompts() + TrianglePrompt("1") + TrianglePrompt("2"));
+}
+
+TEST(Dialogue, OnAPipeThePromptsGoOutInBlocks) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n"});
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+  // 68 + 11 + 46 = 125 pending; the second triangle prompt fills the block
+  // after its first 3 bytes, and 43 bytes wait for the process end.
+  ASSERT_EQ(script.writes.size(), 1u);
+  EXPECT_EQ(script.writes[0].size(), 128u);
+  EXPECT_EQ(gOutput.pending, 43u);
+}
+
+TEST(Dialogue, EmptyInputRunsThroughWithZeros) {
+  platform::Script& script = FreshProcess();
+  script.outputClass = platform::DeviceClass::Character;
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+  EXPECT_EQ(script.Output(), SquareAndCountPrompts());
+  EXPECT_EQ(SquareValues(), (std::vector<double>(4, 0.0)));
+  EXPECT_EQ(TriangleCount, 0u);
+  ASSERT_EQ(TriangleSlots, 1u);
+  EXPECT_EQ(Slot(0), kZeroSlot);
+  EXPECT_EQ(script.readCapacities.size(), 1u);
+}
+
+TEST(Dialogue, InputEndingEarlyLeavesZeros) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"1 2 3 4\n3\n7 8 9"});
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+  DrainOutput();
+  EXPECT_EQ(script.Output(), SquareAndCountPrompts() + TrianglePrompt("1") +
+                                 TrianglePrompt("2") + TrianglePrompt("3"));
+  EXPECT_EQ(Slot(1), (std::vector<double>{7, 8, 9, 0, 0, 0}));
+  EXPECT_EQ(Slot(2), kZeroSlot);
+  EXPECT_EQ(Slot(3), kZeroSlot);
+}
+
+struct GroupingCase {
+  const char* input;
+  std::vector<double> square;
+  std::uint32_t count;
+};
+
+TEST(Dialogue, EachGroupStartsOnAFreshLine) {
+  const GroupingCase cases[] = {
+      {"1 2 3 4 5 6\n1\n9 9 9 9 9 9 9\n\n", {1, 2, 3, 4}, 1},  // surplus dropped
+      {"1\n2 3\n\n4\n0\n\n", {1, 2, 3, 4}, 0},                // spread over lines
+      {"1 2 3 4 2\n1\n", {1, 2, 3, 4}, 1},                     // the count waits for its line
+  };
+  for (const GroupingCase& c : cases) {
+    platform::Script& script = FreshProcess();
+    Feed(script, {c.input});
+    ASSERT_FALSE(RunDialogueTrapped().has_value()) << c.input;
+    EXPECT_EQ(SquareValues(), c.square) << c.input;
+    EXPECT_EQ(TriangleCount, c.count) << c.input;
+  }
+}
+
+TEST(Dialogue, TheCountIsTakenModulo2To32) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"4294967296", 0}, {"4294967297", 1}, {"$100000003", 3}};
+  for (const auto& [count, expected] : cases) {
+    platform::Script& script = FreshProcess();
+    Feed(script, {std::string("0 0 0 0\n") + count + "\n"});
+    ASSERT_FALSE(RunDialogueTrapped().has_value()) << count;
+    EXPECT_EQ(TriangleCount, expected);
+    EXPECT_EQ(TriangleSlots, expected + 1);
+  }
+}
+
+TEST(Dialogue, TriangleNumbersStandRightBeforeTheTail) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"0 0 0 0\n10\n"});
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+  DrainOutput();
+  std::string output = script.Output();
+  EXPECT_NE(output.find(TrianglePrompt("1")), std::string::npos);
+  EXPECT_NE(output.find(TrianglePrompt("10")), std::string::npos);
+  EXPECT_EQ(output.find(TrianglePrompt("11")), std::string::npos);
+}
+
+TEST(Dialogue, CountsTheTableCannotHoldAreRangeErrors) {
+  for (const char* count : {"-2", "2147483647", "2147483646", "44739242", "-1", "4294967295"}) {
+    platform::Script& script = FreshProcess();
+    script.outputClass = platform::DeviceClass::Character;
+    Feed(script, {std::string("0 0 0 0\n") + count + "\n"});
+    auto fault = RunDialogueTrapped();
+    ASSERT_TRUE(fault.has_value()) << count;
+    EXPECT_STREQ(fault->fault->ClassName(), "ERangeError");
+    EXPECT_STREQ(fault->fault->Message(), "Range check error");
+    EXPECT_EQ(Triangles, nullptr);
+    EXPECT_EQ(script.Output(), SquareAndCountPrompts()) << count;
+  }
+}
+
+TEST(Dialogue, AMalformedValueEndsTheRunAfterItsStatement) {
+  struct Case {
+    const char* input;
+    const char* unreadAfter;  // what the statement left in the input
+    bool countPromptWritten;
+  };
+  const Case cases[] = {
+      {"1 x\n3 4 junk\n2\n", "2\n", false},   // the group is read to its end first
+      {"1 2 3 4\n2.0\n5\n", "5\n", true},
+      {"1 2 3 4\n1,5\n5\n", "5\n", true},
+      {"1 2 3 4\n1\n1 2 3 4 5 6,0\nlast\n", "last\n", true},
+  };
+  for (const Case& c : cases) {
+    platform::Script& script = FreshProcess();
+    Feed(script, {c.input});
+    auto fault = RunDialogueTrapped();
+    ASSERT_TRUE(fault.has_value()) << c.input;
+    EXPECT_STREQ(fault->fault->ClassName(), "EInOutError");
+    EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, kMalformedNumber);
+    EXPECT_STREQ(fault->fault->Message(), "Invalid numeric input");
+    EXPECT_EQ(IoStatus, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(gInput.block) + gInput.next,
+                          gInput.count - gInput.next),
+              c.unreadAfter)
+        << c.input;
+    DrainOutput();
+    EXPECT_EQ(script.Output().find(Prompt(CountPrompt)) != std::string::npos,
+              c.countPromptWritten);
+  }
+}
+
+TEST(Dialogue, AMalformedCountNeverSizesTheTable) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"0 0 0 0\n-x5\n"});
+  ASSERT_TRUE(RunDialogueTrapped().has_value());
+  EXPECT_EQ(Triangles, nullptr);
+}
+
+TEST(Dialogue, TheCheckFollowsEveryStatement) {
+  // Each prompt's write fails in turn: the fault comes right after that
+  // prompt, before the next read.
+  for (std::size_t failing = 0; failing < 3; ++failing) {
+    platform::Script& script = FreshProcess();
+    script.outputClass = platform::DeviceClass::Character;
+    script.writeFailures[failing] = 5;
+    Feed(script, {"1 2 3 4\n1\n1 2 3 4 5 6\n\n"});
+    auto fault = RunDialogueTrapped();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_STREQ(fault->fault->Message(), "File access denied");
+    EXPECT_EQ(script.events.back(), "write " + std::to_string(failing == 0 ? 68 : failing == 1 ? 11 : 46));
+  }
+}
+
+TEST(Dialogue, AFailingReadIsReportedAfterItsStatement) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"1 2 3 4\n", "1\n"});
+  script.reads.push_back({"", 112});
+  auto fault = RunDialogueTrapped();
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_STREQ(fault->fault->Message(), "I/O error 112");
+  EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, 112);
+}
+
+TEST(CheckIo, MessagesComeFromTheTableOrTheTemplate) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {106, "Invalid numeric input"}, {104, "I/O error 104"},   {105, "I/O error 105"},
+      {109, "I/O error 109"},         {5, "File access denied"}, {2, "File not found"},
+      {3, "Invalid filename"},        {4, "Too many open files"}, {100, "Read beyond end of file"},
+      {101, "Disk full"},             {112, "I/O error 112"},    {-7, "I/O error -7"},
+      {INT32_MIN, "I/O error -2147483648"}};
+  for (const auto& [code, message] : cases) {
+    IoStatus = code;
+    auto fault = testing::Trapped([] { CheckIo(); });
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_STREQ(fault->fault->Message(), message);
+    EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, code);
+    EXPECT_EQ(IoStatus, 0);
+  }
+  EXPECT_FALSE(testing::Trapped([] { CheckIo(); }).has_value());
+}
+
+}  // namespace
+}  // namespace coordentry

@@ -1,1 +1,187 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "console/io_status.h"
+#include "console/output.h"
+#include "dialogue/check_io.h"
+#include "fault/fault_store.h"
+#include "fault/processor_faults.h"
+#include "fault/report.h"
+#include "fault/top_level.h"
+#include "program_state.h"
+
+namespace coordentry {
+namespace {
+
+using testing::FreshProcess;
+
+const void* At(std::uintptr_t address) { return reinterpret_cast<const void*>(address); }
+
+std::string Format(const Exception& fault, const void* address, std::size_t capacity = 1024) {
+  std::vector<char> buffer(capacity + 1, '#');
+  std::size_t length = FormatFaultMessage(fault, address, buffer.data(), capacity);
+  EXPECT_EQ(buffer[length], '\0');
+  EXPECT_EQ(std::strlen(buffer.data()), length);
+  return std::string(buffer.data(), length);
+}
+
+void InModule(platform::Script& script) {
+  script.moduleBase = 0x00400000;
+  script.moduleSize = 0x00100000;
+  const std::string separator(1, platform::kPathSeparators[0]);
+  script.modulePath = separator + "Program Files" + separator + "coordentry" + separator + "coordentry.exe";
+  script.executablePath = separator + "bin" + separator + "other.exe";
+}
+
+TEST(FormatFaultMessage, TheTwoLinesAndTheTerminator) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  struct Case {
+    const char* message;
+    const char* secondLine;
+  };
+  const Case cases[] = {
+      {"Invalid numeric input", "Invalid numeric input."},
+      {"Ends in a point.", "Ends in a point."},
+      {"", ""},
+      {".", "."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Format(EInOutError(106, c.message), At(0x00401234)),
+              std::string("Exception EInOutError in module coordentry.exe at 00001234.\r\n") +
+                  c.secondLine + "\r\n");
+  }
+}
+
+TEST(FormatFaultMessage, OutsideEveryModuleTheExecutableIsNamed) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  EXPECT_EQ(Format(ERangeError("Range check error"), At(0x00002000)),
+            "Exception ERangeError in module other.exe at 00001000.\r\nRange check error.\r\n");
+  EXPECT_EQ(Format(ERangeError("x"), nullptr),
+            "Exception ERangeError in module other.exe at 00000000.\r\nx.\r\n");
+}
+
+TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  const std::string full = Format(EOverflow("Floating point overflow"), At(0x00400010));
+  for (std::size_t capacity : {1, 2, 10, 40}) {
+    EXPECT_EQ(Format(EOverflow("Floating point overflow"), At(0x00400010), capacity),
+              full.substr(0, capacity - 1));
+  }
+}
+
+// The scripted process, run from start-up to its end under the top-level handler.
+int RunProgram() {
+  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
+}
+
+TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  testing::Feed(script, {"1 x 3 4\n"});
+  EXPECT_EQ(RunProgram(), 1);
+  // 68 bytes pending on a pipe are drained before the report's two writes.
+  const std::vector<std::string> tail(script.events.end() - 5, script.events.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"write 68", "oem", "error write", "error write",
+                                            "exit 1"}));
+  EXPECT_EQ(script.errorText.substr(0, 39), "Exception EInOutError in module other.e");
+  EXPECT_EQ(script.errorText.substr(script.errorText.find("\r\n")),
+            "\r\nInvalid numeric input.\r\n\r\n");
+}
+
+TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
+  platform::Script& script = FreshProcess();
+  testing::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(script.events.back(), "exit 0");
+  EXPECT_EQ(script.Output().size(), 125u);
+  EXPECT_TRUE(script.errorText.empty());
+}
+
+TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
+  platform::Script& script = FreshProcess();
+  script.writeFailures[0] = 32;
+  testing::Feed(script, {"1 2 3 4\n-2\n"});
+  EXPECT_EQ(RunProgram(), 1);
+  EXPECT_NE(script.errorText.find("Exception EInOutError in module"), std::string::npos);
+  EXPECT_NE(script.errorText.find("\r\nI/O error 32.\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(script.errorText.find("Range"), std::string::npos);
+}
+
+TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  IoStatus = 106;
+  EXPECT_EQ(platform::RunUntilExit([] {
+              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00400020)); });
+            }),
+            1);
+  EXPECT_NE(script.errorText.find("\r\nInvalid numeric input.\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(script.errorText.find("00000020"), std::string::npos);  // not the overflow's address
+  EXPECT_EQ(IoStatus, 0);
+}
+
+TEST(ReportFault, WithoutStandardErrorTheExitCodeIsStillOne) {
+  platform::Script& script = FreshProcess();
+  script.errorAvailable = false;
+  testing::Feed(script, {"x\n"});
+  EXPECT_EQ(RunProgram(), 1);
+  EXPECT_TRUE(script.errorText.empty());
+}
+
+TEST(ProcessorFaults, KindsAndMessagesByExceptionCode) {
+  FreshProcess();
+  const struct {
+    std::uint32_t code;
+    const char* kind;
+    const char* message;
+  } cases[] = {
+      {0xC0000094, "EDivByZero", "Division by zero"},
+      {0xC000008C, "ERangeError", "Range check error"},
+      {0xC0000095, "EIntOverflow", "Integer overflow"},
+      {0xC0000090, "EInvalidOp", "Invalid floating point operation"},
+      {0xC0000092, "EInvalidOp", "Invalid floating point operation"},
+      {0xC000008F, "EInvalidOp", "Invalid floating point operation"},
+      {0xC000008E, "EZeroDivide", "Floating point division by zero"},
+      {0xC0000091, "EOverflow", "Floating point overflow"},
+      {0xC0000093, "EUnderflow", "Floating point underflow"},
+      {0xC000008D, "EUnderflow", "Floating point underflow"},
+      {0xC0000096, "EPrivilege", "Privileged instruction"},
+      {0xC000013A, "EControlC", "Control-C hit"},
+      {0xC00000FD, "EStackOverflow", "Stack overflow"},
+      {0xC000001D, "EExternalException", "External exception C000001D"},
+      {0x0000000A, "EExternalException", "External exception A"},
+  };
+  for (const auto& c : cases) {
+    Exception& fault = MakeProcessorFault({c.code, 0x1000, 0, {0, 0}});
+    EXPECT_STREQ(fault.ClassName(), c.kind);
+    EXPECT_STREQ(fault.Message(), c.message);
+    EXPECT_NE(dynamic_cast<EExternal*>(&fault), nullptr);
+  }
+}
+
+TEST(ProcessorFaults, AnAccessViolationNamesTheAccessAndTheModule) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  Exception& inModule = MakeProcessorFault({0xC0000005, 0x00401000, 2, {1, 0x0000ABCD}});
+  EXPECT_STREQ(inModule.Message(),
+               "Access violation at address 00401000 in module 'coordentry.exe'. "
+               "Write of address 0000ABCD");
+  Exception& outside = MakeProcessorFault({0xC0000005, 0x00000010, 2, {0, 0}});
+  EXPECT_STREQ(outside.Message(), "Access violation at address 00000010. Read of address 00000000");
+  EXPECT_STREQ(outside.ClassName(), "EAccessViolation");
+}
+
+TEST(FaultKinds, TheOutOfMemoryFaultIsMadeOnce) {
+  EXPECT_STREQ(OutOfMemoryFault().ClassName(), "EOutOfMemory");
+  EXPECT_STREQ(OutOfMemoryFault().Message(), "Out of memory");
+  EXPECT_EQ(&OutOfMemoryFault(), &OutOfMemoryFault());
+}
+
+}  // namespace
+}  // namespace coordentry
