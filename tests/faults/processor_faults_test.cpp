@@ -1,0 +1,90 @@
+// Runs the fault-provoking program and reads its fault report.
+#include <regex>
+#include <string>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string report;
+};
+
+Outcome Provoke(const std::string& fault) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::string program = PROVOKE_FAULT_PATH;
+  char* argv[] = {program.data(), const_cast<char*>(fault.c_str()), nullptr};
+  char* envp[] = {nullptr};
+  pid_t child;
+  EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, envp), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  Outcome outcome;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    outcome.report.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+struct Case {
+  const char* fault;
+  const char* kind;
+  const char* message;  // a regular expression
+};
+
+const Case kCases[] = {
+    {"integer-divide", "EDivByZero", "Division by zero"},
+    {"read-violation", "EAccessViolation",
+     "Access violation at address [0-9A-F]{8,16} in module 'provoke_fault'\\. "
+     "Read of address 00000010"},
+    {"write-violation", "EAccessViolation",
+     "Access violation at address [0-9A-F]{8,16} in module 'provoke_fault'\\. "
+     "Write of address 00000010"},
+    {"stack-overflow", "EStackOverflow", "Stack overflow"},
+    {"illegal-instruction", "EExternalException", "External exception C000001D"},
+    {"privileged-instruction", "EPrivilege", "Privileged instruction"},
+    {"double-divide", "EZeroDivide", "Floating point division by zero"},
+    {"extended-divide", "EZeroDivide", "Floating point division by zero"},
+    {"extended-invalid", "EInvalidOp", "Invalid floating point operation"},
+};
+
+TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
+  for (const Case& c : kCases) {
+    Outcome outcome = Provoke(c.fault);
+    EXPECT_EQ(outcome.exitCode, 1) << c.fault;
+    std::regex expected(std::string("Exception ") + c.kind +
+                        " in module provoke_fault at [0-9A-F]{8}\\.\r\n" + c.message +
+                        "\\.\r\n\r\n");
+    EXPECT_TRUE(std::regex_match(outcome.report, expected)) << c.fault << ":\n" << outcome.report;
+  }
+}
+
+std::string FirstLine(const std::string& report) { return report.substr(0, report.find('\r')); }
+
+// The offset is relative to the module, so it does not move with the load
+// address; an access violation's message names absolute addresses, which may.
+TEST(ProcessorFaults, TheOffsetIsStableFromRunToRun) {
+  for (const char* fault : {"integer-divide", "write-violation"}) {
+    EXPECT_EQ(FirstLine(Provoke(fault).report), FirstLine(Provoke(fault).report)) << fault;
+  }
+  EXPECT_NE(FirstLine(Provoke("double-divide").report),
+            FirstLine(Provoke("extended-divide").report));
+}
+
+}  // namespace

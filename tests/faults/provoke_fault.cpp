@@ -1,0 +1,65 @@
+// A test-only program: the fault subsystem as the product has it, made to
+// meet each processor fault that the dialogue itself never meets. The fault
+// is named by the first argument.
+#include <cstring>
+
+#include "fault/top_level.h"
+
+namespace {
+
+volatile int gZero = 0;
+volatile int gOne = 1;
+volatile double gDoubleZero = 0.0;
+volatile long double gExtendedZero = 0.0L;
+volatile bool gDeeper = true;
+// An address in the first page, which nothing maps.
+int* volatile gUnmapped = reinterpret_cast<int*>(16);
+
+[[gnu::noinline]] int Recurse(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return gDeeper ? Recurse(depth + 1) + frame[0] : 0;
+}
+
+void IntegerDivide() { gZero = gOne / gZero; }
+void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
+void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
+void StackOverflow() { gZero = Recurse(0); }
+void IllegalInstruction() { __builtin_trap(); }
+void PrivilegedInstruction() { asm volatile("hlt"); }
+void DoubleDivide() { gDoubleZero = 1.0 / gDoubleZero; }
+void ExtendedDivide() { gExtendedZero = 1.0L / gExtendedZero; }
+void ExtendedInvalid() { gExtendedZero = gExtendedZero / gExtendedZero; }
+
+struct Provocation {
+  const char* name;
+  void (*run)();
+};
+
+constexpr Provocation kProvocations[] = {
+    {"integer-divide", IntegerDivide},
+    {"read-violation", ReadViolation},
+    {"write-violation", WriteViolation},
+    {"stack-overflow", StackOverflow},
+    {"illegal-instruction", IllegalInstruction},
+    {"privileged-instruction", PrivilegedInstruction},
+    {"double-divide", DoubleDivide},
+    {"extended-divide", ExtendedDivide},
+    {"extended-invalid", ExtendedInvalid},
+};
+
+void (*gChosen)() = nullptr;
+
+void RunChosen() { gChosen(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  for (const Provocation& provocation : kProvocations) {
+    if (std::strcmp(argv[1], provocation.name) == 0) gChosen = provocation.run;
+  }
+  if (gChosen == nullptr) return 2;
+  coordentry::StartUp();
+  coordentry::RunUnderTopLevelFaultHandler(RunChosen);
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the unit and end-to-end suites on the Release
+# build, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the extra checks (reference oracle, short fuzz runs) and the Windows
+# build under wine where their files are present. Installs what a fresh
+# machine lacks with apt-get.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+
+stage() { printf '\n==== %s\n' "$*"; }
+
+build_and_test() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+}
+
+stage "Release build: unit and end-to-end tests"
+build_and_test build
+
+stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
+# The program traps its own faults: the sanitizers must leave those signals to it.
+export ASAN_OPTIONS=allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+COORDENTRY_SANITIZED=1 build_and_test build-sanitize \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+if [[ -x tools/run-extra-checks.sh ]]; then
+  stage "Reference oracle and fuzzing"
+  tools/run-extra-checks.sh
+fi
+
+if [[ -x tools/run-windows-tests.sh ]]; then
+  stage "32-bit Windows build under wine"
+  tools/run-windows-tests.sh
+fi
+
+stage "All tests passed"
