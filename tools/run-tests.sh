@@ -23,11 +23,12 @@ stage "Release build: unit and end-to-end tests"
 build_and_test build
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
-# The program traps its own faults: the sanitizers must leave those signals to it.
+# The program traps its own faults: the sanitizers must leave those signals to
+# it. (GCC warns falsely of uninitialized values in sanitized library code.)
 export ASAN_OPTIONS=allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 COORDENTRY_SANITIZED=1 build_and_test build-sanitize \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 if [[ -x tools/run-extra-checks.sh ]]; then

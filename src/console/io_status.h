@@ -12,6 +12,7 @@ inline constexpr std::int32_t kInputNotObtained = 104;
 inline constexpr std::int32_t kOutputNotObtained = 105;
 inline constexpr std::int32_t kMalformedNumber = 106;
 
-extern thread_local std::int32_t IoStatus;
+// constinit: no dynamic initialization, so no wrapper around each access.
+extern constinit thread_local std::int32_t IoStatus;
 
 }  // namespace coordentry
