@@ -13,6 +13,34 @@ constexpr std::int64_t kScaleLimit = 5120;
 
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
+constexpr std::uint64_t kExactLimit = 100000000000000000;  // 10^17: v × 10 + 9 stays below 2^63
+
+class MantissaDigits {
+ public:
+  void Add(unsigned char digit) {
+    const unsigned d = digit - '0';
+    if (!rounding_ && exact_ < kExactLimit) {
+      exact_ = exact_ * 10 + d;
+      return;
+    }
+    if (!rounding_) {
+      rounded_ = static_cast<Extended>(static_cast<std::int64_t>(exact_));
+      rounding_ = true;
+    }
+    rounded_ = rounded_ * 10.0L;
+    rounded_ = rounded_ + static_cast<Extended>(d);
+  }
+
+  Extended Value() const {
+    return rounding_ ? rounded_ : static_cast<Extended>(static_cast<std::int64_t>(exact_));
+  }
+
+ private:
+  std::uint64_t exact_ = 0;
+  Extended rounded_ = 0.0L;
+  bool rounding_ = false;
+};
+
 Extended Scale(Extended value, std::int64_t exponent) {
   if (exponent == 0) return value;
   if (exponent >= kScaleLimit) return std::numeric_limits<Extended>::infinity();
@@ -43,22 +71,20 @@ ParsedReal ParseReal(const unsigned char* token, std::size_t length) {
     i = 1;
   }
 
-  Extended value = 0.0L;
-  while (i < length && IsDigit(token[i])) {
-    value = value * 10.0L;
-    value = value + static_cast<Extended>(token[i] - '0');
-    ++i;
-  }
+  // While the value stays below 10^18, v × 10 + d is exact in the extended
+  // format, so whole integer arithmetic gives the very same value; past that
+  // each step is rounded in the extended format.
+  MantissaDigits mantissa;
+  while (i < length && IsDigit(token[i])) mantissa.Add(token[i++]);
   std::int64_t fractionDigits = 0;
   if (i < length && token[i] == '.') {
     ++i;
     while (i < length && IsDigit(token[i])) {
-      value = value * 10.0L;
-      value = value + static_cast<Extended>(token[i] - '0');
+      mantissa.Add(token[i++]);
       ++fractionDigits;
-      ++i;
     }
   }
+  Extended value = mantissa.Value();
 
   std::int64_t exponent = 0;
   if (i < length && (token[i] == 'E' || token[i] == 'e')) {
