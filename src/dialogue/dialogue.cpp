@@ -1,5 +1,7 @@
 #include "dialogue/dialogue.h"
 
+#include <cmath>
+
 #include "console/input.h"
 #include "console/output.h"
 #include "dialogue/check_io.h"
@@ -9,6 +11,17 @@
 #include "platform/platform.h"
 
 namespace coordentry {
+namespace {
+
+// A slot is zero until its triangle is stored, so storing positive zero
+// changes nothing, and leaving it out keeps the table's untouched pages
+// uncommitted: a large count whose input ends early costs no memory.
+void StoreIntoSlot(double& field, Extended value) {
+  if (value == 0.0L && !std::signbit(value)) return;
+  StoreReal(field, value);
+}
+
+}  // namespace
 
 void RunDialogue() {
   const platform::Operations& os = platform::Active();
@@ -48,12 +61,12 @@ void RunDialogue() {
     CheckIo();
 
     TTriangle& triangle = Triangles[i];
-    StoreReal(triangle.X1, ReadReal());
-    StoreReal(triangle.Y1, ReadReal());
-    StoreReal(triangle.X2, ReadReal());
-    StoreReal(triangle.Y2, ReadReal());
-    StoreReal(triangle.X3, ReadReal());
-    StoreReal(triangle.Y3, ReadReal());
+    StoreIntoSlot(triangle.X1, ReadReal());
+    StoreIntoSlot(triangle.Y1, ReadReal());
+    StoreIntoSlot(triangle.X2, ReadReal());
+    StoreIntoSlot(triangle.Y2, ReadReal());
+    StoreIntoSlot(triangle.X3, ReadReal());
+    StoreIntoSlot(triangle.Y3, ReadReal());
     DiscardLine();
     CheckIo();
   }

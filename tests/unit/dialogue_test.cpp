@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +102,17 @@ TEST(Dialogue, InputEndingEarlyLeavesZeros) {
   EXPECT_EQ(Slot(1), (std::vector<double>{7, 8, 9, 0, 0, 0}));
   EXPECT_EQ(Slot(2), kZeroSlot);
   EXPECT_EQ(Slot(3), kZeroSlot);
+}
+
+TEST(Dialogue, NegativeZeroIsStoredAsSuch) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"-0 0 0 0\n1\n-0 -.0 0 -0e5 1e-400 -1e-400\n\n"});
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+  EXPECT_TRUE(std::signbit(Square.UpperLeftX));
+  const TTriangle& t = Triangles[1];
+  EXPECT_TRUE(std::signbit(t.X1) && std::signbit(t.Y1) && std::signbit(t.Y2) && std::signbit(t.Y3));
+  EXPECT_FALSE(std::signbit(t.X2) || std::signbit(t.X3));
+  EXPECT_EQ(t.X3, 0.0);
 }
 
 struct GroupingCase {
