@@ -75,32 +75,32 @@ std::size_t TakeToken(InputStream& in, unsigned char* token, std::size_t limit) 
   return length;
 }
 
+// Skips blanks and takes the next token; 0 bytes at end of input.
+std::size_t NextToken(unsigned char* token, std::size_t limit) {
+  if (!SkipBlanks(gInput)) return 0;
+  return TakeToken(gInput, token, limit);
+}
+
 }  // namespace
 
 Extended ReadReal() {
-  if (!SkipBlanks(gInput)) return 0.0L;
   unsigned char token[kRealTokenLimit + 1];
-  std::size_t length = TakeToken(gInput, token, kRealTokenLimit);
-  token[length] = '\0';
+  std::size_t length = NextToken(token, kRealTokenLimit);
+  if (length == 0) return 0.0L;
   ParsedReal parsed = ParseReal(token, length);
-  if (!parsed.wellFormed) {
-    IoStatus = kMalformedNumber;
-    return 0.0L;
-  }
-  return parsed.value;
+  if (parsed.wellFormed) return parsed.value;
+  IoStatus = kMalformedNumber;
+  return 0.0L;
 }
 
 std::int64_t ReadInteger() {
-  if (!SkipBlanks(gInput)) return 0;
   unsigned char token[kIntegerTokenLimit + 1];
-  std::size_t length = TakeToken(gInput, token, kIntegerTokenLimit);
-  token[length] = '\0';
+  std::size_t length = NextToken(token, kIntegerTokenLimit);
+  if (length == 0) return 0;
   ParsedInteger parsed = ParseInteger(token, length);
-  if (!parsed.wellFormed) {
-    IoStatus = kMalformedNumber;
-    return 0;
-  }
-  return parsed.value;
+  if (parsed.wellFormed) return parsed.value;
+  IoStatus = kMalformedNumber;
+  return 0;
 }
 
 void DiscardLine() {
