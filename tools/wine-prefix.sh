@@ -1,0 +1,32 @@
+#!/bin/sh
+# Makes a 32-bit wine prefix for running coordentry.exe unattended: no crash
+# dialog, no winedbg, no Mono or Gecko installer. Prints the prefix's path.
+#
+#   WINEPREFIX=$(tools/wine-prefix.sh [directory]) WINEDEBUG=-all wine coordentry.exe
+#
+# The directory defaults to /tmp/coordentry-wine; an existing prefix that this
+# script made is reused as it is.
+set -eu
+
+prefix=${1:-/tmp/coordentry-wine}
+marker="$prefix/.coordentry-prefix"
+
+if [ ! -f "$marker" ]; then
+  mkdir -p "$prefix"
+  export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+  # Without these overrides wineboot offers to install Mono and Gecko.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot --init >/dev/null 2>&1
+  # An unhandled exception must end the process, never start a debugger:
+  # no AeDebug debugger at all, and no crash dialog should one run anyway.
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /f >/dev/null 2>&1 || true
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Auto /t REG_SZ /d 0 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\WineDbg' \
+    /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wineserver -w
+  touch "$marker"
+fi
+
+echo "$prefix"
