@@ -6,21 +6,27 @@ namespace {
 // MXCSR: round to nearest, flags clear; the masks of invalid operation (bit 7),
 // division by zero (bit 9) and overflow (bit 10) cleared, the rest set.
 constexpr unsigned kSseControl = 0x1900;
+constexpr unsigned kSseExceptionFlags = 0x3F;
 
 }  // namespace
 
-void SetFloatingPointEnvironment() {
-  unsigned short control = kX87ControlWord;
-  asm volatile("fldcw %0" : : "m"(control));
+void SetFloatingPointEnvironment() { ResetFloatingPointState({kX87ControlWord, kSseControl}); }
+
+FloatingPointControl CurrentFloatingPointControl() {
+  FloatingPointControl control{};
+  asm volatile("fnstcw %0" : "=m"(control.x87));
 #if defined(__SSE__)
-  unsigned sse = kSseControl;
-  asm volatile("ldmxcsr %0" : : "m"(sse));
+  asm volatile("stmxcsr %0" : "=m"(control.sse));
 #endif
+  return control;
 }
 
-void ResetFloatingPointState() {
-  asm volatile("fninit");  // also empties the register stack of an abandoned computation
-  SetFloatingPointEnvironment();
+void ResetFloatingPointState(const FloatingPointControl& control) {
+  asm volatile("fninit\n\tfldcw %0" : : "m"(control.x87));
+#if defined(__SSE__)
+  unsigned sse = control.sse & ~kSseExceptionFlags;
+  asm volatile("ldmxcsr %0" : : "m"(sse));
+#endif
 }
 
 }  // namespace coordentry

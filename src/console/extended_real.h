@@ -17,8 +17,16 @@ inline constexpr unsigned short kX87ControlWord = 0x1332;
 // word above, and the same rounding and traps for SSE arithmetic.
 void SetFloatingPointEnvironment();
 
-// Drops pending floating-point exceptions and sets the environment again.
-void ResetFloatingPointState();
+// The rounding and trap settings in force.
+struct FloatingPointControl {
+  unsigned short x87;
+  unsigned sse;
+};
+FloatingPointControl CurrentFloatingPointControl();
+
+// Drops pending floating-point exceptions and whatever an abandoned
+// computation left on the x87 register stack, and puts `control` back.
+void ResetFloatingPointState(const FloatingPointControl& control);
 
 // Rounds `value` to a double and stores it into `field`. A finite value that
 // rounds beyond the double range traps here, at the store, not at some later

@@ -42,6 +42,8 @@ void DeliverProcessorFault(const platform::ProcessorException& record) {
 }
 
 bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {
+  // The environment in force now is the one to go back to after a fault.
+  const FloatingPointControl control = CurrentFloatingPointControl();
   TrapFrame frame;
   frame.outer = gInnermost;
   gInnermost = &frame;
@@ -51,7 +53,7 @@ bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {
     return true;
   }
   gInnermost = frame.outer;
-  ResetFloatingPointState();
+  ResetFloatingPointState(control);
   if (frame.fromProcessor) {
     frame.caught = {&MakeProcessorFault(frame.record),
                     reinterpret_cast<const void*>(frame.record.address)};

@@ -17,7 +17,8 @@ struct CaughtFault {
 [[noreturn]] void RaiseFault(Exception& fault, const void* address);
 
 // Runs `body(context)`. True when it returns; false when a fault left it,
-// with `caught` filled in and the floating-point state reset. Processor
+// with `caught` filled in and the floating-point state reset to what it was
+// when the call began. Processor
 // faults arrive here too, made into faults by the table of operating-system
 // exceptions.
 bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught);

@@ -62,15 +62,17 @@ namespace coordentry::testing {
 class FloatingPointTraps : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_ = CurrentFloatingPointControl();
     platform::Native().InstallFaultTraps(DeliverProcessorFault);
     SetFloatingPointEnvironment();
   }
   void TearDown() override {
-    unsigned short defaultControl = 0x037F;
-    unsigned defaultSse = 0x1F80;
-    asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(defaultControl), "m"(defaultSse));
+    ResetFloatingPointState(saved_);
     for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) std::signal(signal, SIG_DFL);
   }
+
+ private:
+  FloatingPointControl saved_{};
 };
 
 }  // namespace coordentry::testing
