@@ -1,0 +1,74 @@
+// Runs the program as a separate process with its standard streams arranged
+// the way a user's shell could arrange them, and collects what it wrote.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace coordentry::e2e {
+
+using Command = std::vector<std::string>;
+using Milliseconds = std::chrono::milliseconds;
+
+enum class InputFrom {
+  Bytes,          // a pipe: the bytes are written, then the pipe is closed
+  BytesKeptOpen,  // a pipe: the bytes are written, the pipe stays open
+  File,           // the file at `inputPath`
+  Closed,         // descriptor 0 not open
+  DevNull,
+};
+
+enum class OutputTo {
+  Pipe,        // captured
+  File,        // the file at `outputPath`, created or truncated
+  Closed,      // descriptor 1 not open
+  DevFull,     // a character device whose every write fails with ENOSPC
+  BrokenPipe,  // a pipe whose read end is closed before the program starts
+};
+
+enum class ErrorTo {
+  Pipe,          // captured
+  Closed,        // descriptor 2 not open
+  SameAsOutput,  // a duplicate of descriptor 1, so the order of both shows
+};
+
+struct RunOptions {
+  InputFrom input = InputFrom::Bytes;
+  std::string inputBytes;
+  std::string inputPath;
+  OutputTo output = OutputTo::Pipe;
+  std::string outputPath;
+  ErrorTo error = ErrorTo::Pipe;
+  std::optional<rlim_t> addressSpaceLimit;  // RLIMIT_AS of the child, bytes
+  // A child still running then is killed and the run counts as timed out.
+  Milliseconds timeout{10000};
+  // For a child expected to wait for input: once standard output holds this
+  // many bytes, watch it for `settle` longer, then end it (RunEnd::Stopped).
+  std::optional<std::size_t> stopAfterOutputBytes;
+  Milliseconds settle{300};
+};
+
+enum class RunEnd { Exited, Signalled, TimedOut, Stopped };
+
+struct RunResult {
+  RunEnd end = RunEnd::TimedOut;
+  int exitCode = -1;  // when Exited
+  int signal = 0;     // when Signalled
+  std::string out;    // captured standard output (and standard error, when shared)
+  std::string err;    // captured standard error
+};
+
+RunResult Run(const Command& command, const RunOptions& options);
+
+// How a run ended, for failure messages.
+std::string Describe(const RunResult& result);
+
+// The child's side of starting the program: restores the signal state that a
+// shell would give it, applies the limit and executes the command.
+[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit);
+
+}  // namespace coordentry::e2e

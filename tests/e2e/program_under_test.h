@@ -1,0 +1,34 @@
+// Which program the suite runs, and what differs between the platforms it is
+// built for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+
+#include "process_runner.h"
+
+namespace coordentry::e2e {
+
+struct PlatformExpectations {
+  std::string moduleName;         // the executable's file name in the report
+  int brokenPipeWriteCode;        // a write to a pipe whose reader has gone
+  int deviceFullWriteCode;        // a write to /dev/full
+  // The limit under which the program cannot get the 2 GiB triangle table;
+  // none when it can never get it.
+  std::optional<rlim_t> tableDenyingAddressSpace;
+};
+
+// COORDENTRY_PROGRAM split on spaces when set, else the program built beside
+// this suite.
+const Command& ProgramCommand();
+
+// COORDENTRY_TARGET: "windows" or "linux" (the default).
+const PlatformExpectations& Platform();
+bool TargetIsWindows();
+
+// True when the program runs under AddressSanitizer, whose shadow memory needs
+// more address space than any limit the table case can set.
+bool ProgramIsSanitized();
+
+}  // namespace coordentry::e2e

@@ -1,0 +1,44 @@
+#include "run_checks.h"
+
+#include "expected_text.h"
+#include "program_under_test.h"
+
+namespace coordentry::e2e {
+
+RunResult RunProgram(const RunOptions& options) { return Run(ProgramCommand(), options); }
+
+RunResult RunWithInput(std::string_view input) {
+  RunOptions options;
+  options.inputBytes = std::string(input);
+  return RunProgram(options);
+}
+
+testing::AssertionResult ExitedWith(const RunResult& result, int exitCode) {
+  if (result.end == RunEnd::Exited && result.exitCode == exitCode) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "expected exit code " << exitCode << ", the program "
+                                     << Describe(result) << "\n  stdout: " << Visible(result.out)
+                                     << "\n  stderr: " << Visible(result.err);
+}
+
+testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  std::size_t first = 0;
+  while (first < actual.size() && first < expected.size() && actual[first] == expected[first]) {
+    ++first;
+  }
+  return testing::AssertionFailure() << "bytes differ from offset " << first << " (got "
+                                     << actual.size() << " bytes, expected " << expected.size()
+                                     << ")\n  got:      " << Visible(actual)
+                                     << "\n  expected: " << Visible(expected);
+}
+
+testing::AssertionResult IsReport(const std::string& actual, std::string_view kind,
+                                  std::string_view message, std::string* offset) {
+  if (MatchesReport(actual, kind, message, offset)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "not the expected report\n  got:      " << Visible(actual)
+                                     << "\n  expected: " << Visible(ReportOf(kind, message));
+}
+
+}  // namespace coordentry::e2e

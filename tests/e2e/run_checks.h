@@ -1,0 +1,24 @@
+// Assertions on a finished run, with failure messages that show the bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "process_runner.h"
+
+namespace coordentry::e2e {
+
+// Runs the program under test.
+RunResult RunProgram(const RunOptions& options);
+// Runs it with the bytes on a pipe that is closed after them, output and
+// error captured.
+RunResult RunWithInput(std::string_view input);
+
+testing::AssertionResult ExitedWith(const RunResult& result, int exitCode);
+testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected);
+testing::AssertionResult IsReport(const std::string& actual, std::string_view kind,
+                                  std::string_view message, std::string* offset = nullptr);
+
+}  // namespace coordentry::e2e

@@ -1,0 +1,129 @@
+// Standard streams that are missing, full or broken, and when redirected
+// output reaches its file or pipe.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "expected_text.h"
+#include "program_under_test.h"
+#include "run_checks.h"
+
+namespace coordentry::e2e {
+namespace {
+
+std::string IoError(int code) { return "I/O error " + std::to_string(code); }
+
+TEST(Streams, ClosedInputFailsTheSquareStatement) {
+  RunOptions options;
+  options.input = InputFrom::Closed;
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(SameBytes(run.out, SquarePromptLine()));
+  EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(104)));
+}
+
+TEST(Streams, ClosedOutputFailsTheSquarePrompt) {
+  RunOptions options;
+  options.output = OutputTo::Closed;
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(105)));
+}
+
+TEST(Streams, FullCharacterDeviceFailsTheFirstLineEnd) {
+  RunOptions options;
+  options.output = OutputTo::DevFull;
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(Platform().deviceFullWriteCode)));
+}
+
+struct BrokenPipeRun {
+  const char* name;
+  std::string input;
+  int exitCode;
+  bool reported;
+};
+
+void PrintTo(const BrokenPipeRun& run, std::ostream* out) { *out << run.name; }
+
+class BrokenOutputPipe : public testing::TestWithParam<BrokenPipeRun> {};
+
+// The reader of standard output has gone before the program starts. Each case
+// must end by its exit code, never by SIGPIPE.
+TEST_P(BrokenOutputPipe, FailsTheWriteWithThePlatformCode) {
+  RunOptions options;
+  options.inputBytes = GetParam().input;
+  options.output = OutputTo::BrokenPipe;
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, GetParam().exitCode));
+  if (GetParam().reported) {
+    EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(Platform().brokenPipeWriteCode)));
+  } else {
+    EXPECT_TRUE(SameBytes(run.err, ""));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BrokenOutputPipe,
+    testing::Values(
+        // The second triangle prompt fills the first 128-byte block.
+        BrokenPipeRun{"BlockWrittenDuringTheDialogue", "0 0 0 0\n2\n1 1 1 1 1 1\n2 2 2 2 2 2\n\n",
+                      1, true},
+        // The malformed value's fault is replaced by the failed drain of the prompt.
+        BrokenPipeRun{"PromptPendingWhenAFaultArises", "x 0 0 0\n", 1, true},
+        // A failure at the process end changes nothing.
+        BrokenPipeRun{"PromptPendingAtTheNormalEnd", "", 0, false}),
+    [](const testing::TestParamInfo<BrokenPipeRun>& info) { return std::string(info.param.name); });
+
+TEST(Streams, ClosedErrorLosesTheReportButNotTheExitCode) {
+  RunOptions options;
+  options.inputBytes = "x\n";
+  options.error = ErrorTo::Closed;
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(SameBytes(run.out, SquarePromptLine()));
+}
+
+TEST(OutputBlocks, FileReceivesEveryByteAtTheEnd) {
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / "coordentry_e2e_output.txt";
+  RunOptions options;
+  options.inputBytes = "0 10 10 0\n1\n1 1 4 1 1 5\n\n";
+  options.output = OutputTo::File;
+  options.outputPath = file.string();
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 0));
+  std::ifstream stream(file, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(stream), {}};
+  std::filesystem::remove(file);
+  EXPECT_EQ(written.size(), 125u);
+  EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(1)));
+}
+
+// The program waits for triangle 2's values with the first block out.
+TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {
+  RunOptions options;
+  options.input = InputFrom::BytesKeptOpen;
+  options.inputBytes = "0 0 0 0\n2\n1 1 1 1 1 1\n";
+  options.stopAfterOutputBytes = 1;
+  RunResult run = RunProgram(options);
+  EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
+  EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(2).substr(0, 128)));
+}
+
+// The program waits for triangle 1's values with 125 bytes pending.
+TEST(OutputBlocks, PipeReceivesNothingBeforeABlockIsFull) {
+  RunOptions options;
+  options.input = InputFrom::BytesKeptOpen;
+  options.inputBytes = "0 0 0 0\n1\n";
+  options.stopAfterOutputBytes = 0;
+  RunResult run = RunProgram(options);
+  EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
+  EXPECT_TRUE(SameBytes(run.out, ""));
+}
+
+}  // namespace
+}  // namespace coordentry::e2e
