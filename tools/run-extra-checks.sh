@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The reference oracle (MPFR) and a short run of each fuzz target.
+#   FUZZ_SECONDS=20   the budget of each fuzz target (they run side by side)
+# Installs what a fresh machine lacks with apt-get.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for package in cmake ninja-build libgtest-dev libmpfr-dev clang libclang-rt-14-dev; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+seconds=${FUZZ_SECONDS:-20}
+
+echo "== reference oracle"
+cmake -S . -B build-oracle -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-oracle --parallel "$jobs" --target oracle_tests
+build-oracle/tests/oracle/oracle_tests
+
+echo "== fuzz targets, ${seconds} s each"
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz --parallel "$jobs"
+# The dialogue target puts the program's own SIGFPE handler in place.
+export ASAN_OPTIONS=allow_user_segv_handler=1:handle_sigfpe=0:detect_leaks=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+mkdir -p build-fuzz/artifacts
+pids=()
+targets=(parse_real parse_integer dialogue)
+for target in "${targets[@]}"; do
+  # New inputs go to build-fuzz; the seeds in fuzz/corpus are only read.
+  mkdir -p "build-fuzz/corpus/$target"
+  build-fuzz/fuzz_$target -max_total_time="$seconds" -handle_fpe=0 \
+    -rss_limit_mb=4096 -malloc_limit_mb=4096 \
+    -artifact_prefix="build-fuzz/artifacts/$target-" \
+    "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz_${targets[$i]}: $(grep -E '^Done' "build-fuzz/${targets[$i]}.log")"
+  else
+    failed=1
+    echo "fuzz_${targets[$i]} FAILED; the end of build-fuzz/${targets[$i]}.log:"
+    tail -40 "build-fuzz/${targets[$i]}.log"
+  fi
+done
+exit "$failed"
