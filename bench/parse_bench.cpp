@@ -1,0 +1,86 @@
+// ParseReal and ParseInteger per token, beside the C library's strtold,
+// strtod and strtoll on the same tokens.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/number_parsing.h"
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+// The kinds of token the dialogue meets, and its long extremes.
+const Tokens kCoordinates = {"0",      "100.5",   "-27",    "3.25",    "-1234.567",
+                             "0.001",  "98765.4", "-0.5",   "7.125e2", "42"};
+const Tokens kSeventeenDigits = {"0.12345678901234567", "-1.7976931348623157e308",
+                                 "2.2250738585072014e-308", "31415926535897932"};
+const Tokens kSixtyFourDigits = {std::string(64, '9'), "0." + std::string(62, '3'),
+                                 "1" + std::string(59, '0') + "e-30"};
+const Tokens kLargeExponents = {"1e4000", "-5.5e-4000", "1.5e300", "6.02e23"};
+
+const Tokens kSmallIntegers = {"1", "3", "10", "250", "1000000", "44739241"};
+const Tokens kWideIntegers = {"9223372036854775807", "-9223372036854775808",
+                              "-4294967297", "18446744073"};
+const Tokens kHexIntegers = {"0x1F", "0XFFFFFFFFFFFFFFFF", "-0x7fffffff", "0x10"};
+
+template <class Parse>
+void RunTokens(benchmark::State& state, const Tokens& tokens, Parse parse) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& token = tokens[i];
+    benchmark::DoNotOptimize(parse(token));
+    i = i + 1 == tokens.size() ? 0 : i + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+const unsigned char* Bytes(const std::string& token) {
+  return reinterpret_cast<const unsigned char*>(token.data());
+}
+
+void ParseRealTokens(benchmark::State& state, const Tokens* tokens) {
+  RunTokens(state, *tokens, [](const std::string& t) {
+    return coordentry::ParseReal(Bytes(t), t.size()).value;
+  });
+}
+void StrtoldTokens(benchmark::State& state, const Tokens* tokens) {
+  RunTokens(state, *tokens, [](const std::string& t) { return std::strtold(t.c_str(), nullptr); });
+}
+void StrtodTokens(benchmark::State& state, const Tokens* tokens) {
+  RunTokens(state, *tokens, [](const std::string& t) { return std::strtod(t.c_str(), nullptr); });
+}
+void ParseIntegerTokens(benchmark::State& state, const Tokens* tokens) {
+  RunTokens(state, *tokens, [](const std::string& t) {
+    return coordentry::ParseInteger(Bytes(t), t.size()).value;
+  });
+}
+void StrtollTokens(benchmark::State& state, const Tokens* tokens) {
+  // Base 0 reads the 0x forms too.
+  RunTokens(state, *tokens, [](const std::string& t) { return std::strtoll(t.c_str(), nullptr, 0); });
+}
+
+BENCHMARK_CAPTURE(ParseRealTokens, coordinates, &kCoordinates);
+BENCHMARK_CAPTURE(StrtoldTokens, coordinates, &kCoordinates);
+BENCHMARK_CAPTURE(StrtodTokens, coordinates, &kCoordinates);
+BENCHMARK_CAPTURE(ParseRealTokens, seventeen_digits, &kSeventeenDigits);
+BENCHMARK_CAPTURE(StrtoldTokens, seventeen_digits, &kSeventeenDigits);
+BENCHMARK_CAPTURE(StrtodTokens, seventeen_digits, &kSeventeenDigits);
+BENCHMARK_CAPTURE(ParseRealTokens, sixty_four_digits, &kSixtyFourDigits);
+BENCHMARK_CAPTURE(StrtoldTokens, sixty_four_digits, &kSixtyFourDigits);
+BENCHMARK_CAPTURE(StrtodTokens, sixty_four_digits, &kSixtyFourDigits);
+BENCHMARK_CAPTURE(ParseRealTokens, large_exponents, &kLargeExponents);
+BENCHMARK_CAPTURE(StrtoldTokens, large_exponents, &kLargeExponents);
+BENCHMARK_CAPTURE(StrtodTokens, large_exponents, &kLargeExponents);
+BENCHMARK_CAPTURE(ParseIntegerTokens, small, &kSmallIntegers);
+BENCHMARK_CAPTURE(StrtollTokens, small, &kSmallIntegers);
+BENCHMARK_CAPTURE(ParseIntegerTokens, wide, &kWideIntegers);
+BENCHMARK_CAPTURE(StrtollTokens, wide, &kWideIntegers);
+BENCHMARK_CAPTURE(ParseIntegerTokens, hex, &kHexIntegers);
+BENCHMARK_CAPTURE(StrtollTokens, hex, &kHexIntegers);
+
+}  // namespace
+
+BENCHMARK_MAIN();
