@@ -143,15 +143,12 @@ RunResult Run(const Command& command, const RunOptions& options) {
   pid_t pid = fork();
   if (pid < 0) Fail("fork");
   if (pid == 0) {
-    // Its own process group, so that a timeout ends whatever it started too.
-    setpgid(0, 0);
     Place(childIn, STDIN_FILENO);
     Place(childOut, STDOUT_FILENO);
     Place(options.error == ErrorTo::SameAsOutput ? (childOut < 0 ? -1 : STDOUT_FILENO) : childErr,
           STDERR_FILENO);
     ExecuteInChild(command, options.addressSpaceLimit);
   }
-  setpgid(pid, pid);
   // Becomes readable when the child ends, so that the wait needs no polling.
   Descriptor exitWatch(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
   inRead.Close();
@@ -168,35 +165,29 @@ RunResult Run(const Command& command, const RunOptions& options) {
   if (options.input == InputFrom::Bytes && options.inputBytes.empty()) inWrite.Close();
   const Clock::time_point deadline = Clock::now() + options.timeout;
   std::optional<Clock::time_point> stopAt;
-  std::optional<Clock::time_point> drainUntil;  // after the child has gone
-  bool reaped = false;
   int status = 0;
+  std::optional<RunEnd> killedAs;
 
   for (;;) {
-    if (!reaped && waitpid(pid, &status, WNOHANG) == pid) {
-      reaped = true;
-      // Whatever the child started may hold the pipes a little longer.
-      drainUntil = Clock::now() + Milliseconds(2000);
-      inWrite.Close();
-    }
-    if (reaped && (!outRead.open() && !errRead.open())) break;
-    Clock::time_point now = Clock::now();
-    if (reaped && now >= *drainUntil) break;
-    if (!reaped && (now >= deadline || (stopAt && now >= *stopAt))) {
-      kill(-pid, SIGKILL);
+    const Clock::time_point now = Clock::now();
+    const bool stopping = stopAt && now >= *stopAt;
+    if (!stopping && now < deadline) {
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+    } else {
+      // Only the child itself: what it started (wine's own services) may
+      // serve later runs.
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      reaped = true;
-      result.end = stopAt && now >= *stopAt ? RunEnd::Stopped : RunEnd::TimedOut;
-      inWrite.Close();
-      if (outRead.open()) Collect(outRead, result.out);
-      if (errRead.open()) Collect(errRead, result.err);
-      return result;
+      // It may have ended on its own just before.
+      if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        killedAs = stopping ? RunEnd::Stopped : RunEnd::TimedOut;
+      }
+      break;
     }
 
     pollfd watched[4];
     nfds_t count = 0;
-    if (!reaped && exitWatch.open()) watched[count++] = {exitWatch.get(), POLLIN, 0};
+    if (exitWatch.open()) watched[count++] = {exitWatch.get(), POLLIN, 0};
     const bool feeding = inWrite.open() && written < options.inputBytes.size();
     if (feeding) watched[count++] = {inWrite.get(), POLLOUT, 0};
     if (outRead.open()) watched[count++] = {outRead.get(), POLLIN, 0};
@@ -218,7 +209,13 @@ RunResult Run(const Command& command, const RunOptions& options) {
     }
   }
 
-  if (WIFEXITED(status)) {
+  // Everything the child wrote is in the pipes by now; processes it started
+  // may hold them open for long after, so the end of the pipes is not awaited.
+  if (outRead.open()) Collect(outRead, result.out);
+  if (errRead.open()) Collect(errRead, result.err);
+  if (killedAs) {
+    result.end = *killedAs;
+  } else if (WIFEXITED(status)) {
     result.end = RunEnd::Exited;
     result.exitCode = WEXITSTATUS(status);
   } else {

@@ -1,6 +1,7 @@
 #include "program_under_test.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string_view>
 
@@ -10,28 +11,47 @@ namespace {
 constexpr rlim_t kGiB = rlim_t{1} << 30;
 
 const PlatformExpectations kLinux = {
-    "coordentry",
-    32,  // EPIPE
-    28,  // ENOSPC
-    kGiB,
+    .moduleName = "coordentry",
+    .brokenPipeWriteCode = 32,   // EPIPE
+    .deviceFullWriteCode = 28,   // ENOSPC
+    .tableDenyingAddressSpace = kGiB,
+    .closedDescriptorIsMissingStream = true,
+    .terminalShowsTextAsWritten = true,
 };
 
-// The 32-bit Windows build, run under wine. These codes are Windows' own for
-// the two failures; they are confirmed by the first run of this suite against
-// that build. The table never fits a 32-bit process's 2 GiB of user address
-// space beside the program, so no limit is needed there.
+// The 32-bit Windows build. The table never fits a 32-bit process's 2 GiB of
+// user address space beside the program, so it needs no limit.
 const PlatformExpectations kWindows = {
-    "coordentry.exe",
-    232,  // ERROR_NO_DATA: the pipe is being closed
-    112,  // ERROR_DISK_FULL, as wine reports ENOSPC
-    std::nullopt,
+    .moduleName = "coordentry.exe",
+    .brokenPipeWriteCode = 232,  // ERROR_NO_DATA: the pipe is being closed
+    .deviceFullWriteCode = 112,  // ERROR_DISK_FULL
+    .tableDenyingAddressSpace = std::nullopt,
+    .closedDescriptorIsMissingStream = true,
+    .terminalShowsTextAsWritten = true,
 };
+
+// The same build run under wine, as this suite runs it: wine reports a Unix
+// pipe without a reader as ERROR_PIPE_NOT_CONNECTED, gives a process a
+// standard handle of its own for a closed descriptor, and shows a console on
+// a terminal by redrawing its screen buffer.
+PlatformExpectations WindowsUnderWine() {
+  PlatformExpectations wine = kWindows;
+  wine.brokenPipeWriteCode = 233;
+  wine.closedDescriptorIsMissingStream = false;
+  wine.terminalShowsTextAsWritten = false;
+  return wine;
+}
 
 Command Split(std::string_view line) {
   Command words;
   std::istringstream stream{std::string(line)};
   for (std::string word; stream >> word;) words.push_back(word);
   return words;
+}
+
+bool RunsUnderWine() {
+  const std::string launcher = std::filesystem::path(ProgramCommand().front()).filename().string();
+  return launcher.starts_with("wine");
 }
 
 }  // namespace
@@ -50,7 +70,11 @@ bool TargetIsWindows() {
   return target != nullptr && std::string_view(target) == "windows";
 }
 
-const PlatformExpectations& Platform() { return TargetIsWindows() ? kWindows : kLinux; }
+const PlatformExpectations& Platform() {
+  static const PlatformExpectations chosen =
+      !TargetIsWindows() ? kLinux : RunsUnderWine() ? WindowsUnderWine() : kWindows;
+  return chosen;
+}
 
 bool ProgramIsSanitized() {
   const char* sanitized = std::getenv("COORDENTRY_SANITIZED");

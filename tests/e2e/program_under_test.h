@@ -17,6 +17,12 @@ struct PlatformExpectations {
   // The limit under which the program cannot get the 2 GiB triangle table;
   // none when it can never get it.
   std::optional<rlim_t> tableDenyingAddressSpace;
+  // Whether a closed descriptor 0 or 1 reaches the program as a missing
+  // standard input or output.
+  bool closedDescriptorIsMissingStream;
+  // Whether a terminal receives the program's text as written, or a console
+  // that redraws it (cursor and erase sequences, trailing blanks dropped).
+  bool terminalShowsTextAsWritten;
 };
 
 // COORDENTRY_PROGRAM split on spaces when set, else the program built beside

@@ -16,6 +16,9 @@ namespace {
 std::string IoError(int code) { return "I/O error " + std::to_string(code); }
 
 TEST(Streams, ClosedInputFailsTheSquareStatement) {
+  if (!Platform().closedDescriptorIsMissingStream) {
+    GTEST_SKIP() << "wine gives a process a standard handle of its own for a closed descriptor";
+  }
   RunOptions options;
   options.input = InputFrom::Closed;
   RunResult run = RunProgram(options);
@@ -25,6 +28,9 @@ TEST(Streams, ClosedInputFailsTheSquareStatement) {
 }
 
 TEST(Streams, ClosedOutputFailsTheSquarePrompt) {
+  if (!Platform().closedDescriptorIsMissingStream) {
+    GTEST_SKIP() << "wine gives a process a standard handle of its own for a closed descriptor";
+  }
   RunOptions options;
   options.output = OutputTo::Closed;
   RunResult run = RunProgram(options);

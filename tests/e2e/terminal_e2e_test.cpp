@@ -15,30 +15,70 @@ const std::string kSquareShown =
 const std::string kCountShown = "Введите N: ";
 const std::string kTriangleOneShown = "Введите координаты вершин 1го треугольника: \r\n";
 
+// What of a prompt appears on the screen as one piece: all of it where the
+// terminal gets the text as written; up to its last letter on a redrawn
+// console, which ends lines with erase sequences in place of their blanks.
+std::string Awaited(const std::string& shown) {
+  if (Platform().terminalShowsTextAsWritten) return shown;
+  return shown.substr(0, shown.find_last_not_of(" \r\n") + 1);
+}
+
+// The screen without its control sequences (ESC [ … final byte).
+std::string TextOnScreen(std::string_view screen) {
+  std::string text;
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] == '\x1B' && i + 1 < screen.size() && screen[i + 1] == '[') {
+      i += 2;
+      while (i < screen.size() && (screen[i] < 0x40 || screen[i] > 0x7E)) ++i;
+      continue;
+    }
+    text.push_back(screen[i]);
+  }
+  return text;
+}
+
 TEST(Terminal, EachPromptIsShownBeforeTheOperatorTypes) {
-  TerminalSession terminal(ProgramCommand());
-  ASSERT_TRUE(terminal.WaitFor(kSquareShown)) << "screen: " << Visible(terminal.Screen());
+  TerminalSession terminal(ProgramCommand(), !Platform().terminalShowsTextAsWritten);
+  ASSERT_TRUE(terminal.WaitFor(Awaited(kSquareShown))) << "screen: " << Visible(terminal.Screen());
   terminal.Type("0 10 10 0\r");
-  ASSERT_TRUE(terminal.WaitFor(kCountShown)) << "screen: " << Visible(terminal.Screen());
+  ASSERT_TRUE(terminal.WaitFor(Awaited(kCountShown))) << "screen: " << Visible(terminal.Screen());
   // The count is typed on the prompt's own line.
-  EXPECT_TRUE(SameBytes(terminal.Screen(), kSquareShown + kCountShown));
+  if (Platform().terminalShowsTextAsWritten) {
+    EXPECT_TRUE(SameBytes(terminal.Screen(), kSquareShown + kCountShown));
+  }
   terminal.Type("1\r");
-  ASSERT_TRUE(terminal.WaitFor(kTriangleOneShown)) << "screen: " << Visible(terminal.Screen());
+  ASSERT_TRUE(terminal.WaitFor(Awaited(kTriangleOneShown)))
+      << "screen: " << Visible(terminal.Screen());
   terminal.Type("1 1 4 1 1 5\r");
   terminal.Type("\r");
   RunResult run = terminal.Finish();
   EXPECT_TRUE(ExitedWith(run, 0));
-  EXPECT_TRUE(SameBytes(run.out, kSquareShown + kCountShown + kTriangleOneShown));
+  if (Platform().terminalShowsTextAsWritten) {
+    EXPECT_TRUE(SameBytes(run.out, kSquareShown + kCountShown + kTriangleOneShown));
+  } else {
+    // The console echoes the typed count right after the prompt's colon.
+    EXPECT_NE(TextOnScreen(run.out).find(Awaited(kCountShown) + "1"), std::string::npos)
+        << Visible(run.out);
+  }
 }
 
 TEST(Terminal, CyrillicLetterForANumberIsMalformed) {
-  TerminalSession terminal(ProgramCommand());
-  ASSERT_TRUE(terminal.WaitFor(kSquareShown)) << "screen: " << Visible(terminal.Screen());
+  TerminalSession terminal(ProgramCommand(), !Platform().terminalShowsTextAsWritten);
+  ASSERT_TRUE(terminal.WaitFor(Awaited(kSquareShown))) << "screen: " << Visible(terminal.Screen());
   terminal.Type("ж 10 10 0\r");
   RunResult run = terminal.Finish();
   EXPECT_TRUE(ExitedWith(run, 1));
-  ASSERT_TRUE(SameBytes(run.out.substr(0, kSquareShown.size()), kSquareShown));
-  EXPECT_TRUE(IsReport(run.out.substr(kSquareShown.size()), "EInOutError", "Invalid numeric input"));
+  if (Platform().terminalShowsTextAsWritten) {
+    ASSERT_TRUE(SameBytes(run.out.substr(0, kSquareShown.size()), kSquareShown));
+    EXPECT_TRUE(
+        IsReport(run.out.substr(kSquareShown.size()), "EInOutError", "Invalid numeric input"));
+  } else {
+    const std::string text = TextOnScreen(run.out);
+    EXPECT_NE(text.find("Exception EInOutError in module " + Platform().moduleName + " at "),
+              std::string::npos)
+        << Visible(text);
+    EXPECT_NE(text.find("Invalid numeric input."), std::string::npos) << Visible(text);
+  }
 }
 
 }  // namespace

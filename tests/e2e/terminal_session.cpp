@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-TerminalSession::TerminalSession(const Command& command) {
+TerminalSession::TerminalSession(const Command& command, bool enterIsReturn) {
   int slave = -1;
   termios settings{};
   if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) Fail("openpty");
@@ -33,6 +33,7 @@ TerminalSession::TerminalSession(const Command& command) {
   // output processing are off, so the screen shows only what it wrote.
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
   settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (enterIsReturn) settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
   tcsetattr(slave, TCSANOW, &settings);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
 

@@ -14,7 +14,10 @@ namespace coordentry::e2e {
 
 class TerminalSession {
  public:
-  explicit TerminalSession(const Command& command);
+  // `enterIsReturn`: the terminal hands the Return key over as typed (CR) in
+  // place of turning it into a line feed, as a console that reads the keys
+  // raw expects.
+  explicit TerminalSession(const Command& command, bool enterIsReturn = false);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession();
