@@ -2,6 +2,7 @@
 // every prompt written before the fault handed out first.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,17 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
 TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
-  const auto& limit = Platform().tableDenyingAddressSpace;
-  if (limit && ProgramIsSanitized()) {
-    GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under an address space limit";
-  }
   RunOptions options;
   options.inputBytes = "0 0 0 0\n44739241\n";
-  options.addressSpaceLimit = limit;
+  if (!ProgramIsSanitized()) {
+    options.addressSpaceLimit = Platform().tableDenyingAddressSpace;
+  } else {
+    // AddressSanitizer's shadow memory cannot start under an address space
+    // limit; its allocator is told to refuse the table instead.
+    const char* given = std::getenv("ASAN_OPTIONS");
+    options.environment.push_back(std::string("ASAN_OPTIONS=") + (given ? given : "") +
+                                  ":max_allocation_size_mb=1024:allocator_may_return_null=1");
+  }
   RunResult run = RunProgram(options);
   EXPECT_TRUE(ExitedWith(run, 1));
   EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(0)));
-  EXPECT_TRUE(IsReport(run.err, "EOutOfMemory", "Out of memory"));
+  std::string report = run.err;
+  if (ProgramIsSanitized() && report.starts_with("==")) {
+    report.erase(0, report.find('\n') + 1);  // the allocator's warning about the refusal
+  }
+  EXPECT_TRUE(IsReport(report, "EOutOfMemory", "Out of memory"));
 }
 
 TEST(Fault, OverflowEndsTheRunWithoutWaitingForMoreInput) {

@@ -94,7 +94,8 @@ bool Collect(Descriptor& fd, std::string& into) {
 
 }  // namespace
 
-[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit) {
+[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit,
+                                 const std::vector<std::string>& environment) {
   // A shell starts a program with default signal actions and nothing blocked;
   // the test's own ignored SIGPIPE must not hide the program's handling.
   std::signal(SIGPIPE, SIG_DFL);
@@ -105,6 +106,7 @@ bool Collect(Descriptor& fd, std::string& into) {
     rlimit limit{*addressSpaceLimit, *addressSpaceLimit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
   }
+  for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -147,7 +149,7 @@ RunResult Run(const Command& command, const RunOptions& options) {
     Place(childOut, STDOUT_FILENO);
     Place(options.error == ErrorTo::SameAsOutput ? (childOut < 0 ? -1 : STDOUT_FILENO) : childErr,
           STDERR_FILENO);
-    ExecuteInChild(command, options.addressSpaceLimit);
+    ExecuteInChild(command, options.addressSpaceLimit, options.environment);
   }
   // Becomes readable when the child ends, so that the wait needs no polling.
   Descriptor exitWatch(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));

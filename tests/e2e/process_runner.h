@@ -44,6 +44,7 @@ struct RunOptions {
   std::string outputPath;
   ErrorTo error = ErrorTo::Pipe;
   std::optional<rlim_t> addressSpaceLimit;  // RLIMIT_AS of the child, bytes
+  std::vector<std::string> environment;     // "NAME=value", set in the child only
   // A child still running then is killed and the run counts as timed out.
   Milliseconds timeout{10000};
   // For a child expected to wait for input: once standard output holds this
@@ -69,6 +70,7 @@ std::string Describe(const RunResult& result);
 
 // The child's side of starting the program: restores the signal state that a
 // shell would give it, applies the limit and executes the command.
-[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit);
+[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit,
+                                 const std::vector<std::string>& environment = {});
 
 }  // namespace coordentry::e2e
