@@ -6,6 +6,13 @@
 #
 # The directory defaults to /tmp/coordentry-wine; an existing prefix that this
 # script made is reused as it is.
+#
+# It also leaves the prefix's wine server running, with its services started,
+# until it has been idle for COORDENTRY_WINE_IDLE seconds (default 300). A run
+# that is killed while wine is still starting a fresh session (a test that
+# stops the program a moment after it starts) can leave that session unable
+# to start further processes for minutes; with the session already up, every
+# run starts in a fraction of a second and none meets that start-up.
 set -eu
 
 prefix=${1:-/tmp/coordentry-wine}
@@ -28,5 +35,10 @@ if [ ! -f "$marker" ]; then
   wineserver -w
   touch "$marker"
 fi
+
+# The server and the services must not hold this script's output open.
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+wineserver -p"${COORDENTRY_WINE_IDLE:-300}" </dev/null >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 echo "$prefix"
