@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what building and testing the Windows program needs on Debian
-# bookworm: the 32-bit MinGW-w64 cross compiler, CMake and Ninja, and wine
+# bookworm: the 32-bit MinGW-w64 cross compiler, CMake and make, and wine
 # with its 32-bit half. Run as root; packages already present are skipped.
 set -eu
 
@@ -22,29 +22,16 @@ missing() {
   done
 }
 
-updated=no
-update() {
-  if [ "$updated" = no ]; then
-    apt-get update -qq
-    updated=yes
-  fi
-}
-
-install() {
-  apt-get install -y -qq --no-install-recommends "$@" >/dev/null
-}
-
 # wine32 is an i386 package.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
-  updated=no
 fi
 
-needed=$(missing g++-mingw-w64-i686 cmake ninja-build wine wine32:i386)
+needed=$(missing g++-mingw-w64-i686 cmake make wine wine32:i386)
 if [ -n "$needed" ]; then
-  update
+  apt-get update -qq
   # shellcheck disable=SC2086
-  install $needed
+  apt-get install -y -qq --no-install-recommends $needed >/dev/null
 fi
 
 # The toolchain file names the -posix compilers.
