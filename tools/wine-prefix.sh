@@ -7,12 +7,11 @@
 # The directory defaults to /tmp/coordentry-wine; an existing prefix that this
 # script made is reused as it is.
 #
-# It also leaves the prefix's wine server running, with its services started,
-# until it has been idle for COORDENTRY_WINE_IDLE seconds (default 300). A run
-# that is killed while wine is still starting a fresh session (a test that
-# stops the program a moment after it starts) can leave that session unable
-# to start further processes for minutes; with the session already up, every
-# run starts in a fraction of a second and none meets that start-up.
+# It also keeps the prefix's wine session (its server and services) up until
+# it has been idle for COORDENTRY_WINE_IDLE seconds (default 300): each run
+# then starts in tens of milliseconds instead of starting a session of its
+# own, and a run that a test stops early is never stopped in the middle of a
+# session's start-up.
 set -eu
 
 prefix=${1:-/tmp/coordentry-wine}
