@@ -15,7 +15,9 @@
 set -eu
 
 prefix=${1:-/tmp/coordentry-wine}
-marker="$prefix/.coordentry-prefix"
+# Named for the settings below: a prefix made with other settings is redone.
+marker="$prefix/.coordentry-prefix-2"
+aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
 
 if [ ! -f "$marker" ]; then
   mkdir -p "$prefix"
@@ -23,12 +25,13 @@ if [ ! -f "$marker" ]; then
   # Without these overrides wineboot offers to install Mono and Gecko.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   wineboot --init >/dev/null 2>&1
-  # An unhandled exception must end the process, never start a debugger:
-  # no AeDebug debugger at all, and no crash dialog should one run anyway.
-  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-    /v Debugger /f >/dev/null 2>&1 || true
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-    /v Auto /t REG_SZ /d 0 /f >/dev/null 2>&1
+  # An unhandled exception must end the process, never start a debugger or
+  # ask whether to: wine falls back to winedbg when no debugger is named, so
+  # the one named is a program that does not exist, started without asking.
+  wine reg add "$aedebug" /v Debugger /t REG_SZ /d coordentry-no-debugger /f \
+    >/dev/null 2>&1
+  wine reg add "$aedebug" /v Auto /t REG_SZ /d 1 /f >/dev/null 2>&1
+  # Should winedbg run all the same, it shows no crash dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' \
     /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wineserver -w
