@@ -16,5 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # No DLLs of the compiler's runtime beside the executable, and a console
-# program: the fault report goes to standard error, never to a window.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -mconsole")
+# program: the fault report goes to standard error, never to a window. The
+# process keeps a 2 GiB address space, where the largest triangle table the
+# dialogue may ask for (2147483616 bytes) can never be had.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ -mconsole -Wl,--disable-large-address-aware")
