@@ -1,6 +1,9 @@
 // Runs the fault-provoking program and reads its fault report.
+#include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,24 @@ struct Outcome {
   std::string report;
 };
 
+// The program as a command line: COORDENTRY_FAULT_PROGRAM when set (for
+// instance "wine build-win32/tests/faults/provoke_fault.exe"), else the one
+// built beside this test.
+std::vector<std::string> ProgramCommand() {
+  const char* command = std::getenv("COORDENTRY_FAULT_PROGRAM");
+  std::istringstream words(command != nullptr ? command : PROVOKE_FAULT_PATH);
+  std::vector<std::string> argv;
+  for (std::string word; words >> word;) argv.push_back(word);
+  return argv;
+}
+
+bool ForWindows() {
+  const char* target = std::getenv("COORDENTRY_TARGET");
+  return target != nullptr && std::string(target) == "windows";
+}
+
+std::string ModuleName() { return ForWindows() ? "provoke_fault\\.exe" : "provoke_fault"; }
+
 Outcome Provoke(const std::string& fault) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
@@ -23,22 +44,27 @@ Outcome Provoke(const std::string& fault) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::string program = PROVOKE_FAULT_PATH;
-  char* argv[] = {program.data(), const_cast<char*>(fault.c_str()), nullptr};
-  char* envp[] = {nullptr};
+  std::vector<std::string> words = ProgramCommand();
+  words.push_back(fault);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child;
-  EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, envp), 0);
+  EXPECT_EQ(posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
+  // The report fits in the pipe, so the child never waits for it to be read.
+  // Wait for the child first: helper processes of wine may keep the pipe open.
+  int status = 0;
+  waitpid(child, &status, 0);
   Outcome outcome;
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
   char buffer[512];
   for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
     outcome.report.append(buffer, static_cast<std::size_t>(got));
   }
   close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return outcome;
 }
 
@@ -51,10 +77,10 @@ struct Case {
 const Case kCases[] = {
     {"integer-divide", "EDivByZero", "Division by zero"},
     {"read-violation", "EAccessViolation",
-     "Access violation at address [0-9A-F]{8,16} in module 'provoke_fault'\\. "
+     "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
      "Read of address 00000010"},
     {"write-violation", "EAccessViolation",
-     "Access violation at address [0-9A-F]{8,16} in module 'provoke_fault'\\. "
+     "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
      "Write of address 00000010"},
     {"stack-overflow", "EStackOverflow", "Stack overflow"},
     {"illegal-instruction", "EExternalException", "External exception C000001D"},
@@ -68,9 +94,12 @@ TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   for (const Case& c : kCases) {
     Outcome outcome = Provoke(c.fault);
     EXPECT_EQ(outcome.exitCode, 1) << c.fault;
-    std::regex expected(std::string("Exception ") + c.kind +
-                        " in module provoke_fault at [0-9A-F]{8}\\.\r\n" + c.message +
-                        "\\.\r\n\r\n");
+    std::string message = c.message;
+    if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
+      message.replace(at, 6, ModuleName());
+    }
+    std::regex expected(std::string("Exception ") + c.kind + " in module " + ModuleName() +
+                        " at [0-9A-F]{8}\\.\r\n" + message + "\\.\r\n\r\n");
     EXPECT_TRUE(std::regex_match(outcome.report, expected)) << c.fault << ":\n" << outcome.report;
   }
 }
