@@ -51,8 +51,12 @@ import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 target = float(sys.argv[2])
 c, f, s = (results[n]["mean"] for n in ("coordentry", "platform-floor", "stdio"))
-print(f"mean: coordentry {c*1000:.1f} ms, platform floor {f*1000:.1f} ms, stdio {s*1000:.1f} ms")
-print(f"coordentry / platform floor = {c/f:.2f} (target {target}: {'met' if c/f <= target else 'NOT met'})")
+for name in ("coordentry", "platform-floor", "stdio"):
+    r = results[name]
+    print(f"{name:15s} mean {r['mean']*1000:7.1f} ms  min {r['min']*1000:7.1f} ms  "
+          f"(user {r['user']*1000:6.1f} ms, system {r['system']*1000:6.1f} ms)")
+print(f"coordentry / platform floor = {c/f:.2f} (target {target}: {'met' if c/f <= target else 'NOT met'}; "
+      f"of the fastest runs {results['coordentry']['min']/results['platform-floor']['min']:.2f})")
 print(f"coordentry / stdio          = {c/s:.2f}")
 print(f"stdio / platform floor      = {s/f:.2f}")
 PY
