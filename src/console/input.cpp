@@ -52,13 +52,23 @@ int PeekByte(InputStream& in) {
   return byte == kEndOfInputByte ? kEndOfInput : byte;
 }
 
-// Skips blanks across lines; false when the input ends first.
+// Skips blanks across lines; false when the input ends first. Runs over the
+// delivered bytes directly: this is the inner loop of every value.
 bool SkipBlanks(InputStream& in) {
   for (;;) {
-    int byte = PeekByte(in);
-    if (byte == kEndOfInput) return false;
-    if (!IsBlank(byte)) return true;
-    ++in.next;
+    // Local copies: the block's bytes may alias the stream's fields.
+    std::uint32_t next = in.next;
+    const std::uint32_t count = in.count;
+    while (next < count) {
+      unsigned char byte = in.block[next];
+      if (byte > 0x20 || byte == kEndOfInputByte) {
+        in.next = next;
+        return byte != kEndOfInputByte;
+      }
+      ++next;
+    }
+    in.next = next;
+    if (!Refill(in)) return false;
   }
 }
 
@@ -75,19 +85,44 @@ std::size_t TakeToken(InputStream& in, unsigned char* token, std::size_t limit) 
   return length;
 }
 
-// Skips blanks and takes the next token; 0 bytes at end of input.
-std::size_t NextToken(unsigned char* token, std::size_t limit) {
-  if (!SkipBlanks(gInput)) return 0;
-  return TakeToken(gInput, token, limit);
+// The bytes of the next token, or an empty span at end of input. A token
+// that lies whole in the delivered bytes (a delimiter follows it there, or
+// it reaches `limit`) is taken in place; one that runs to the end of the
+// block is collected into `token` across reads.
+struct TokenSpan {
+  const unsigned char* bytes;
+  std::size_t length;
+  // Bytes from `bytes` that may be loaded: in the block, all up to its end,
+  // since those past the delivered ones hold older input or zeros.
+  std::size_t readable;
+};
+
+TokenSpan NextToken(unsigned char* token, std::size_t limit) {
+  InputStream& in = gInput;
+  if (!SkipBlanks(in)) return {token, 0, 0};
+  const unsigned char* start = in.block + in.next;
+  const std::size_t waiting = in.count - in.next;
+  const std::size_t span = waiting < limit ? waiting : limit;
+  std::size_t length = 0;
+  while (length < span && start[length] > 0x20) ++length;
+  if (length < waiting || length == limit) {
+    const std::size_t readable = kInputBlock - in.next;
+    in.next += static_cast<std::uint32_t>(length);
+    return {start, length, readable};
+  }
+  // The rest of `token` holds nothing written: nothing past the token may be
+  // loaded.
+  const std::size_t collected = TakeToken(in, token, limit);
+  return {token, collected, collected};
 }
 
 }  // namespace
 
 Extended ReadReal() {
   unsigned char token[kRealTokenLimit + 1];
-  std::size_t length = NextToken(token, kRealTokenLimit);
-  if (length == 0) return 0.0L;
-  ParsedReal parsed = ParseReal(token, length);
+  TokenSpan taken = NextToken(token, kRealTokenLimit);
+  if (taken.length == 0) return 0.0L;
+  ParsedReal parsed = ParseReal(taken.bytes, taken.length, taken.readable);
   if (parsed.wellFormed) return parsed.value;
   IoStatus = kMalformedNumber;
   return 0.0L;
@@ -95,9 +130,9 @@ Extended ReadReal() {
 
 std::int64_t ReadInteger() {
   unsigned char token[kIntegerTokenLimit + 1];
-  std::size_t length = NextToken(token, kIntegerTokenLimit);
-  if (length == 0) return 0;
-  ParsedInteger parsed = ParseInteger(token, length);
+  TokenSpan taken = NextToken(token, kIntegerTokenLimit);
+  if (taken.length == 0) return 0;
+  ParsedInteger parsed = ParseInteger(taken.bytes, taken.length);
   if (parsed.wellFormed) return parsed.value;
   IoStatus = kMalformedNumber;
   return 0;
@@ -106,11 +141,24 @@ std::int64_t ReadInteger() {
 void DiscardLine() {
   // A CR ends a line only when an LF follows it, and then the LF ends it
   // anyway: so the line runs to the next LF, whatever stands before it.
+  InputStream& in = gInput;
   for (;;) {
-    int byte = PeekByte(gInput);
-    if (byte == kEndOfInput) return;
-    ++gInput.next;
-    if (byte == kLineFeed) return;
+    std::uint32_t next = in.next;
+    const std::uint32_t count = in.count;
+    while (next < count) {
+      unsigned char byte = in.block[next];
+      if (byte == kEndOfInputByte) {
+        in.next = next;
+        return;
+      }
+      ++next;
+      if (byte == kLineFeed) {
+        in.next = next;
+        return;
+      }
+    }
+    in.next = next;
+    if (!Refill(in)) return;
   }
 }
 

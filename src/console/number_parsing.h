@@ -23,8 +23,13 @@ struct ParsedInteger {
 
 // `token` holds 1 to kRealTokenLimit bytes. The value is computed in the
 // extended format; a product beyond its range traps (overflow) before the
-// call returns.
-ParsedReal ParseReal(const unsigned char* token, std::size_t length);
+// call returns. `readable` (at least `length`) bytes from `token` may be
+// loaded; those past the token play no part, they only let the digits be
+// loaded in whole words.
+ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable);
+inline ParsedReal ParseReal(const unsigned char* token, std::size_t length) {
+  return ParseReal(token, length, length);
+}
 
 // `token` holds 1 to kIntegerTokenLimit bytes: decimal, or hexadecimal after
 // "$", "x", "X", "0x" or "0X", with an optional sign.

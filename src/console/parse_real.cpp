@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "console/number_parsing.h"
@@ -45,23 +47,94 @@ Extended Scale(Extended value, std::int64_t exponent) {
   if (exponent == 0) return value;
   if (exponent >= kScaleLimit) return std::numeric_limits<Extended>::infinity();
   if (exponent <= -kScaleLimit) return 0.0L;
-  std::int64_t n = exponent < 0 ? -exponent : exponent;
-  const Extended factors[3] = {kPowersOfTen[n % 32], kPowersOfTen32[(n / 32) % 16],
-                               kPowersOfTen512[n / 512]};
-  for (Extended factor : factors) {
-    if (factor == 1.0L) continue;
-    if (exponent > 0) {
-      value *= factor;
-    } else {
-      value /= factor;
-    }
+  const std::int64_t n = exponent < 0 ? -exponent : exponent;
+  // The factors in their order; an index 0 stands for 10^0, which is skipped.
+  const std::int64_t low = n % 32, middle = (n / 32) % 16, high = n / 512;
+  if (exponent > 0) {
+    if (low != 0) value *= kPowersOfTen[low];
+    if (middle != 0) value *= kPowersOfTen32[middle];
+    if (high != 0) value *= kPowersOfTen512[high];
+  } else {
+    if (low != 0) value /= kPowersOfTen[low];
+    if (middle != 0) value /= kPowersOfTen32[middle];
+    if (high != 0) value /= kPowersOfTen512[high];
   }
   return value;
 }
 
+// Short digit runs, eight bytes at a time. A token of the usual kind (a
+// few integer and fraction digits) is taken with a handful of branches that
+// do not depend on how many digits it has, which keeps the processor from
+// guessing wrong at every token.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// The bytes p[0..8) as a little-endian word, those from `length` on zero.
+// Reads whole eight bytes when `readable` allows it.
+std::uint64_t LoadUpToEight(const unsigned char* p, std::size_t length, std::size_t readable) {
+  std::uint64_t word = 0;
+  if (readable >= 8) {
+    std::memcpy(&word, p, 8);
+  } else {
+    for (std::size_t k = 0; k < readable; ++k) word |= std::uint64_t{p[k]} << (8 * k);
+  }
+  return length >= 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+}
+
+struct DigitRun {
+  unsigned count;        // leading decimal digits, 0 to 8
+  std::uint32_t value;   // those digits as a number
+};
+
+// The leading decimal digits of `word`. A zero byte is no digit, so the run
+// stops where the loaded bytes stop.
+DigitRun LeadingDigits(std::uint64_t word) {
+  // A byte is flagged unless it lies in '0'..'9'. Carries and borrows start
+  // only at a flagged byte, so the lowest flag is always a true one.
+  const std::uint64_t flags = ((word + 0x46 * kEveryByte) | (word - 0x30 * kEveryByte)) &
+                              (0x80 * kEveryByte);
+  const unsigned count = flags == 0 ? 8 : static_cast<unsigned>(std::countr_zero(flags)) / 8;
+  if (count == 0) return {0, 0};
+  // The digits move to the top of the word; the zero bytes below them are
+  // leading zeros of an eight-digit number.
+  std::uint64_t digits = (word - 0x30 * kEveryByte) << (8 * (8 - count));
+  digits = digits * 10 + (digits >> 8);  // pairs of digits
+  digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+  return {count, static_cast<std::uint32_t>(digits)};
+}
+
+constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// A token of at most seven integer digits, at most seven fraction digits and
+// no exponent, from just after its sign; false for any other token. Its
+// digits stay below 10^14, so integer arithmetic gives exactly the value of
+// the digit-by-digit steps.
+bool ParseShortDecimal(const unsigned char* p, std::size_t length, std::size_t readable,
+                       Extended& value) {
+  const DigitRun whole = LeadingDigits(LoadUpToEight(p, length, readable));
+  if (whole.count == 8) return false;
+  std::size_t i = whole.count;
+  std::uint64_t digits = whole.value;
+  std::int64_t fractionDigits = 0;
+  if (i < length && p[i] == '.') {
+    ++i;
+    const DigitRun fraction = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
+    if (fraction.count == 8) return false;
+    digits = digits * kWholePowersOfTen[fraction.count] + fraction.value;
+    fractionDigits = fraction.count;
+    i += fraction.count;
+  }
+  if (i != length) return false;
+  value = Scale(static_cast<Extended>(static_cast<std::int64_t>(digits)), -fractionDigits);
+  return true;
+}
+
 }  // namespace
 
-ParsedReal ParseReal(const unsigned char* token, std::size_t length) {
+ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable) {
   constexpr ParsedReal kMalformed{0.0L, false};
   std::size_t i = 0;
   bool negative = false;
@@ -69,6 +142,13 @@ ParsedReal ParseReal(const unsigned char* token, std::size_t length) {
     negative = token[0] == '-';
     if (length == 1) return kMalformed;
     i = 1;
+  }
+
+  Extended shortValue;
+  if (ParseShortDecimal(token + i, length - i, readable - i, shortValue)) {
+    if (negative) shortValue = -shortValue;
+    RaisePendingTrap(shortValue);
+    return {shortValue, true};
   }
 
   // While the value stays below 10^18, v × 10 + d is exact in the extended

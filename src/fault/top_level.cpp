@@ -1,6 +1,7 @@
 #include "fault/top_level.h"
 
 #include "console/extended_real.h"
+#include "console/io_status.h"
 #include "fault/raise.h"
 #include "fault/report.h"
 #include "platform/platform.h"
@@ -23,6 +24,10 @@ void ReportBody(void* caught) {
 
 void StartUp() {
   SetFloatingPointEnvironment();
+  // Where thread-local storage is emulated (MinGW), the first touch of the
+  // status obtains its memory; let that be now, not on a reading, writing or
+  // reporting path.
+  IoStatus = 0;
   platform::Active().InstallFaultTraps(DeliverProcessorFault);
 }
 

@@ -52,6 +52,27 @@ ProgramResult RunProgram(const std::string& token) {
   return result;
 }
 
+// The token as the reader meets it in its input block: further bytes, here
+// digits, stand after it and may be loaded with it, but must not change a
+// bit of the result. At the block's start and close to its end.
+std::string BlockDifference(const std::string& token, const ParsedReal& alone, bool overflow) {
+  constexpr std::size_t kBlock = 128;
+  const std::size_t offsets[] = {0, kBlock - token.size() - 3, kBlock - token.size()};
+  for (std::size_t offset : offsets) {
+    unsigned char block[kBlock];
+    std::memset(block, '9', sizeof block);
+    std::memcpy(block + offset, token.data(), token.size());
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const ParsedReal inBlock = ParseReal(block + offset, token.size(), kBlock - offset);
+    const bool blockOverflow = std::fetestexcept(FE_OVERFLOW) != 0;
+    if (inBlock.wellFormed != alone.wellFormed || blockOverflow != overflow ||
+        std::memcmp(&inBlock.value, &alone.value, 10) != 0) {
+      return "differs when read at offset " + std::to_string(offset) + " of an input block";
+    }
+  }
+  return {};
+}
+
 std::string Hex(const ExtendedBits& bits) {
   std::ostringstream text;
   text << std::hex << std::setfill('0') << std::setw(4) << bits.signAndExponent << ':'
@@ -71,7 +92,9 @@ std::string RealDifference(const std::string& token) {
   const ModelResult want = ModelParseReal(token);
   const ProgramResult got = RunProgram(token);
   std::ostringstream why;
-  if (got.parsed.wellFormed != want.wellFormed) {
+  if (std::string inBlock = BlockDifference(token, got.parsed, got.overflow); !inBlock.empty()) {
+    why << inBlock;
+  } else if (got.parsed.wellFormed != want.wellFormed) {
     why << "well-formed " << got.parsed.wellFormed << ", want " << want.wellFormed;
   } else if (!want.wellFormed) {
     // The value that comes with code 106 is stored before the check: it must
