@@ -8,15 +8,21 @@
 namespace coordentry {
 namespace {
 
+// Nothing in a frame changes between its setjmp and the jump to it: what a
+// fault brings travels in gLanding, which outlives the jump.
 struct TrapFrame {
   std::jmp_buf landing;
   TrapFrame* outer;
+};
+
+struct Landing {
   CaughtFault caught;
   bool fromProcessor;
   platform::ProcessorException record;
 };
 
 TrapFrame* gInnermost = nullptr;
+Landing gLanding;
 
 [[noreturn]] void Land(TrapFrame& frame) { std::longjmp(frame.landing, 1); }
 
@@ -28,17 +34,15 @@ void RaiseFault(Exception& fault, const void* address) {
     // instead of a report.
     __builtin_trap();
   }
-  TrapFrame& frame = *gInnermost;
-  frame.caught = {&fault, address};
-  frame.fromProcessor = false;
-  Land(frame);
+  gLanding.caught = {&fault, address};
+  gLanding.fromProcessor = false;
+  Land(*gInnermost);
 }
 
 void DeliverProcessorFault(const platform::ProcessorException& record) {
-  TrapFrame& frame = *gInnermost;
-  frame.record = record;
-  frame.fromProcessor = true;
-  Land(frame);
+  gLanding.record = record;
+  gLanding.fromProcessor = true;
+  Land(*gInnermost);
 }
 
 bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {
@@ -54,11 +58,11 @@ bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {
   }
   gInnermost = frame.outer;
   ResetFloatingPointState(control);
-  if (frame.fromProcessor) {
-    frame.caught = {&MakeProcessorFault(frame.record),
-                    reinterpret_cast<const void*>(frame.record.address)};
+  if (gLanding.fromProcessor) {
+    gLanding.caught = {&MakeProcessorFault(gLanding.record),
+                       reinterpret_cast<const void*>(gLanding.record.address)};
   }
-  caught = frame.caught;
+  caught = gLanding.caught;
   return false;
 }
 

@@ -85,6 +85,7 @@ const Case kCases[] = {
     {"stack-overflow", "EStackOverflow", "Stack overflow"},
     {"illegal-instruction", "EExternalException", "External exception C000001D"},
     {"privileged-instruction", "EPrivilege", "Privileged instruction"},
+    {"breakpoint", "EExternalException", "External exception 80000003"},
     {"double-divide", "EZeroDivide", "Floating point division by zero"},
     {"extended-divide", "EZeroDivide", "Floating point division by zero"},
     {"extended-invalid", "EInvalidOp", "Invalid floating point operation"},

@@ -27,6 +27,7 @@ void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
 void IllegalInstruction() { __builtin_trap(); }
 void PrivilegedInstruction() { asm volatile("hlt"); }
+void Breakpoint() { asm volatile("int3"); }
 void DoubleDivide() { gDoubleZero = 1.0 / gDoubleZero; }
 void ExtendedDivide() { gExtendedZero = 1.0L / gExtendedZero; }
 void ExtendedInvalid() { gExtendedZero = gExtendedZero / gExtendedZero; }
@@ -43,6 +44,7 @@ constexpr Provocation kProvocations[] = {
     {"stack-overflow", StackOverflow},
     {"illegal-instruction", IllegalInstruction},
     {"privileged-instruction", PrivilegedInstruction},
+    {"breakpoint", Breakpoint},
     {"double-divide", DoubleDivide},
     {"extended-divide", ExtendedDivide},
     {"extended-invalid", ExtendedInvalid},

@@ -1,4 +1,8 @@
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,7 +11,9 @@
 #include "console/io_status.h"
 #include "console/output.h"
 #include "dialogue/check_io.h"
+#include "dialogue/triangle_table.h"
 #include "fault/fault_store.h"
+#include "fault/format_text.h"
 #include "fault/processor_faults.h"
 #include "fault/report.h"
 #include "fault/top_level.h"
@@ -177,10 +183,49 @@ TEST(ProcessorFaults, AnAccessViolationNamesTheAccessAndTheModule) {
   EXPECT_STREQ(outside.ClassName(), "EAccessViolation");
 }
 
-TEST(FaultKinds, TheOutOfMemoryFaultIsMadeOnce) {
+TEST(FaultKinds, TheOutOfMemoryFaultIsMadeAtStartUp) {
   EXPECT_STREQ(OutOfMemoryFault().ClassName(), "EOutOfMemory");
   EXPECT_STREQ(OutOfMemoryFault().Message(), "Out of memory");
-  EXPECT_EQ(&OutOfMemoryFault(), &OutOfMemoryFault());
+}
+
+// The largest table allowed, in an address space too small for it: the
+// fault raised is the one object made at start-up, not a new one.
+[[noreturn]] void SizeTheLargestTableInASmallAddressSpace() {
+  FreshProcess();
+  constexpr rlim_t kSpace = rlim_t{256} << 20;
+  const rlimit limit{kSpace, kSpace};
+  setrlimit(RLIMIT_AS, &limit);
+  TriangleCount = 44739241;
+  std::optional<CaughtFault> caught = testing::Trapped([] { SizeTriangleTable(); });
+  std::_Exit(caught && caught->fault == &OutOfMemoryFault() ? 0 : 1);
+}
+
+TEST(FaultKinds, ATableThatCannotBeHadRaisesTheStartUpObject) {
+  if (std::getenv("COORDENTRY_SANITIZED") != nullptr) {
+    GTEST_SKIP() << "the sanitizers' shadow memory needs the whole address space";
+  }
+  EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), ::testing::ExitedWithCode(0), "");
+}
+
+// The module's name is what follows the last separator of the set given.
+TEST(PathTail, CutsAfterTheLastSeparatorOfTheSet) {
+  struct Case {
+    const char* path;
+    const char* separators;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files\\coordentry.exe", "\\", "coordentry.exe"},
+      {"C:coordentry.exe", "\\", "C:coordentry.exe"},
+      {"C:coordentry.exe", "\\:", "coordentry.exe"},
+      {"a\\b:c", "\\:", "c"},
+      {"/usr/bin/coordentry", "/", "coordentry"},
+      {"coordentry", "/", "coordentry"},
+      {"dir\\", "\\", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(PathTail(c.path, c.separators), c.tail) << c.path << " with " << c.separators;
+  }
 }
 
 }  // namespace
