@@ -109,26 +109,35 @@ DigitRun LeadingDigits(std::uint64_t word) {
 constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // A token of at most seven integer digits, at most seven fraction digits and
-// no exponent, from just after its sign; false for any other token. Its
-// digits stay below 10^14, so integer arithmetic gives exactly the value of
-// the digit-by-digit steps.
-bool ParseShortDecimal(const unsigned char* p, std::size_t length, std::size_t readable,
-                       Extended& value) {
+// an exponent of at most seven digits, from just after its sign; false for
+// any other token. Its digits stay below 10^14, so integer arithmetic gives
+// exactly the value of the digit-by-digit steps.
+bool ParseShortReal(const unsigned char* p, std::size_t length, std::size_t readable,
+                    Extended& value) {
   const DigitRun whole = LeadingDigits(LoadUpToEight(p, length, readable));
   if (whole.count == 8) return false;
   std::size_t i = whole.count;
   std::uint64_t digits = whole.value;
-  std::int64_t fractionDigits = 0;
+  std::int64_t scale = 0;
   if (i < length && p[i] == '.') {
     ++i;
     const DigitRun fraction = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
     if (fraction.count == 8) return false;
     digits = digits * kWholePowersOfTen[fraction.count] + fraction.value;
-    fractionDigits = fraction.count;
+    scale = -static_cast<std::int64_t>(fraction.count);
     i += fraction.count;
   }
+  if (i < length && (p[i] == 'E' || p[i] == 'e')) {
+    ++i;
+    const bool exponentNegative = i < length && p[i] == '-';
+    if (i < length && (p[i] == '+' || p[i] == '-')) ++i;
+    const DigitRun exponent = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
+    if (exponent.count == 0 || exponent.count == 8) return false;
+    scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
+    i += exponent.count;
+  }
   if (i != length) return false;
-  value = Scale(static_cast<Extended>(static_cast<std::int64_t>(digits)), -fractionDigits);
+  value = Scale(static_cast<Extended>(static_cast<std::int64_t>(digits)), scale);
   return true;
 }
 
@@ -145,7 +154,7 @@ ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t
   }
 
   Extended shortValue;
-  if (ParseShortDecimal(token + i, length - i, readable - i, shortValue)) {
+  if (ParseShortReal(token + i, length - i, readable - i, shortValue)) {
     if (negative) shortValue = -shortValue;
     RaisePendingTrap(shortValue);
     return {shortValue, true};

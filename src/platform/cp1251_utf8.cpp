@@ -115,12 +115,9 @@ std::size_t Utf8ToCp1251::Convert(const unsigned char* in, std::size_t count,
   return written;
 }
 
-std::size_t Utf8ToCp1251::Finish(unsigned char* out) {
-  if (expected_ == 0) return 0;
+void Utf8ToCp1251::Finish() {
   pendingCount_ = 0;
   expected_ = 0;
-  out[0] = '?';
-  return 1;
 }
 
 }  // namespace coordentry::platform

@@ -26,8 +26,9 @@ class Utf8ToCp1251 {
   // and every malformed sequence, becomes one "?".
   std::size_t Convert(const unsigned char* in, std::size_t count,
                       unsigned char* out);
-  // Ends the stream: an unfinished character becomes "?". Returns 0 or 1.
-  std::size_t Finish(unsigned char* out);
+  // Ends the stream: an unfinished character is no character, and is dropped,
+  // so that the end of the input reaches the reader at once.
+  void Finish();
   std::size_t Pending() const { return pendingCount_; }
 
  private:

@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A lone CR ends no line: the count's line runs to the end of the input.
         NormalRun{"CarriageReturnAloneEndsNoLine", "1 2 3 4\r2\r", 0},
         // Ctrl+Z ends the count's token and the input: the triangle reads zeros.
-        NormalRun{"CtrlZEndsTheInput", "1 2 3 4\n1\x1A" "1 1 1 1 1 1\n\n", 1}),
+        NormalRun{"CtrlZEndsTheInput", "1 2 3 4\n1\x1A" "1 1 1 1 1 1\n\n", 1},
+        // Subnormal extended values, as operands of the program's own
+        // arithmetic too: denormal operands and underflow are no faults.
+        NormalRun{"SubnormalValuesAreNoFault", "1e-4940 0 0 0\n1\n1e-4940 -1e-4950 1e-400 0 0 0\n\n",
+                  1}),
     [](const testing::TestParamInfo<NormalRun>& info) { return std::string(info.param.name); });
 
 TEST(Dialogue, TenthTrianglePromptCarriesTwoDigitsBeforeTheTail) {

@@ -55,10 +55,14 @@ TEST(Cp1251Utf8, WhatCodePage1251LacksBecomesOneQuestionMark) {
   // Malformed: a stray continuation, a cut sequence, an overlong form, a surrogate.
   EXPECT_EQ(ToCp1251(decoder, "\x80" "1" "\xD0" "2" "\xC0\xAF" "3" "\xED\xA0\x80" "4"),
             "?1?2??3???4");
-  EXPECT_EQ(ToCp1251(decoder, "\xE2\x82"), "");
-  unsigned char tail[1];
-  EXPECT_EQ(decoder.Finish(tail), 1u);
-  EXPECT_EQ(tail[0], '?');
+}
+
+TEST(Cp1251Utf8, AnUnfinishedCharacterAtTheEndIsDropped) {
+  Utf8ToCp1251 decoder;
+  EXPECT_EQ(ToCp1251(decoder, "1\xE2\x82"), "1");
+  decoder.Finish();
+  EXPECT_EQ(decoder.Pending(), 0u);
+  EXPECT_EQ(ToCp1251(decoder, "\xAC" "2"), "?2");  // a stray continuation now
 }
 
 }  // namespace

@@ -140,6 +140,20 @@ TEST(Input, AFailedReadSetsItsCodeAndIsAskedAgain) {
   EXPECT_EQ(script.readCapacities.size(), 3u);
 }
 
+TEST(Input, AFailedReadEndsTheLineDropForThisRequestOnly) {
+  platform::Script& script = FreshProcess();
+  script.reads.push_back({"1 ", 0});
+  script.reads.push_back({"", 5});
+  script.reads.push_back({"rest\n2\n", 0});
+  EXPECT_EQ(ReadReal(), 1.0L);
+  DiscardLine();
+  EXPECT_EQ(IoStatus, 5);
+  // The end was not remembered, and "rest" was not dropped.
+  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(IoStatus, kMalformedNumber);
+  EXPECT_EQ(ReadReal(), 2.0L);
+}
+
 TEST(Input, TheLastFailureOfAStatementDecides) {
   platform::Script& script = FreshProcess();
   script.reads.push_back({"", 6});
