@@ -71,13 +71,20 @@ static_assert(std::endian::native == std::endian::little);
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
 // The bytes p[0..8) as a little-endian word, those from `length` on zero.
-// Reads whole eight bytes when `readable` allows it.
+// Reads whole eight bytes when `readable` allows it, else only the bytes
+// there are, in overlapping pieces.
 std::uint64_t LoadUpToEight(const unsigned char* p, std::size_t length, std::size_t readable) {
   std::uint64_t word = 0;
   if (readable >= 8) {
     std::memcpy(&word, p, 8);
-  } else {
-    for (std::size_t k = 0; k < readable; ++k) word |= std::uint64_t{p[k]} << (8 * k);
+  } else if (readable >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + readable - 4, 4);
+    word = low | std::uint64_t{high} << (8 * (readable - 4));
+  } else if (readable != 0) {
+    word = p[0] | std::uint64_t{p[readable / 2]} << (8 * (readable / 2)) |
+           std::uint64_t{p[readable - 1]} << (8 * (readable - 1));
   }
   return length >= 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
 }
@@ -94,11 +101,11 @@ DigitRun LeadingDigits(std::uint64_t word) {
   // only at a flagged byte, so the lowest flag is always a true one.
   const std::uint64_t flags = ((word + 0x46 * kEveryByte) | (word - 0x30 * kEveryByte)) &
                               (0x80 * kEveryByte);
-  const unsigned count = flags == 0 ? 8 : static_cast<unsigned>(std::countr_zero(flags)) / 8;
-  if (count == 0) return {0, 0};
+  const unsigned count = static_cast<unsigned>(std::countr_zero(flags)) / 8;  // 8 without a flag
   // The digits move to the top of the word; the zero bytes below them are
-  // leading zeros of an eight-digit number.
-  std::uint64_t digits = (word - 0x30 * kEveryByte) << (8 * (8 - count));
+  // leading zeros of an eight-digit number. No digits leave none.
+  std::uint64_t digits = (word - 0x30 * kEveryByte) << ((64 - 8 * count) & 63);
+  digits &= 0 - std::uint64_t{count != 0};
   digits = digits * 10 + (digits >> 8);  // pairs of digits
   digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
             (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
@@ -137,7 +144,10 @@ bool ParseShortReal(const unsigned char* p, std::size_t length, std::size_t read
     i += exponent.count;
   }
   if (i != length) return false;
-  value = Scale(static_cast<Extended>(static_cast<std::int64_t>(digits)), scale);
+  const Extended v = static_cast<Extended>(static_cast<std::int64_t>(digits));
+  // The usual case, at most 31 places after the point (or none: a division
+  // by 10^0 is exact and changes nothing), is one division.
+  value = scale <= 0 && scale > -32 ? v / kPowersOfTen[-scale] : Scale(v, scale);
   return true;
 }
 
@@ -145,13 +155,9 @@ bool ParseShortReal(const unsigned char* p, std::size_t length, std::size_t read
 
 ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable) {
   constexpr ParsedReal kMalformed{0.0L, false};
-  std::size_t i = 0;
-  bool negative = false;
-  if (token[0] == '+' || token[0] == '-') {
-    negative = token[0] == '-';
-    if (length == 1) return kMalformed;
-    i = 1;
-  }
+  const bool negative = token[0] == '-';
+  std::size_t i = negative || token[0] == '+' ? 1 : 0;
+  if (i == length) return kMalformed;  // a sign alone
 
   Extended shortValue;
   if (ParseShortReal(token + i, length - i, readable - i, shortValue)) {
