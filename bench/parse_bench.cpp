@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,29 @@ const unsigned char* Bytes(const std::string& token) {
   return reinterpret_cast<const unsigned char*>(token.data());
 }
 
+// As the reader hands it over: the token where it lies in its 128-byte input
+// block, with a blank after it and the rest of the block loadable.
+struct InBlock {
+  unsigned char bytes[128];
+  std::size_t length;
+};
+
 void ParseRealTokens(benchmark::State& state, const Tokens* tokens) {
-  RunTokens(state, *tokens, [](const std::string& t) {
-    return coordentry::ParseReal(Bytes(t), t.size()).value;
-  });
+  std::vector<InBlock> blocks(tokens->size());
+  for (std::size_t i = 0; i < tokens->size(); ++i) {
+    const std::string& token = (*tokens)[i];
+    std::memset(blocks[i].bytes, ' ', sizeof blocks[i].bytes);
+    std::memcpy(blocks[i].bytes, token.data(), token.size());
+    blocks[i].length = token.size();
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const InBlock& block = blocks[i];
+    benchmark::DoNotOptimize(
+        coordentry::ParseReal(block.bytes, block.length, sizeof block.bytes).value);
+    i = i + 1 == blocks.size() ? 0 : i + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 void StrtoldTokens(benchmark::State& state, const Tokens* tokens) {
   RunTokens(state, *tokens, [](const std::string& t) { return std::strtold(t.c_str(), nullptr); });
