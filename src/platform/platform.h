@@ -68,7 +68,7 @@ struct Operations {
   // the input is exhausted), or false with the platform's error code.
   bool (*Read)(Handle handle, unsigned char* buffer, std::uint32_t capacity,
                std::uint32_t* delivered, std::int32_t* errorCode);
-  // One synchronous write; only success matters, a short write counts as full.
+  // One synchronous write of all `count` bytes; only success matters.
   bool (*Write)(Handle handle, const unsigned char* bytes, std::uint32_t count,
                 std::int32_t* errorCode);
 
@@ -82,7 +82,8 @@ struct Operations {
   // attached to the process and should see the fault itself.
   bool (*LastChanceFilter)();
   // Puts in place the traps that turn processor faults into calls of `sink`,
-  // and keeps the process alive when a write meets a closed pipe.
+  // and keeps the process alive when a write meets a closed pipe or the file
+  // size limit.
   void (*InstallFaultTraps)(ProcessorFaultSink sink);
   // Ends the process with the exit code; never returns.
   void (*ExitProcess)(int exitCode);

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace coordentry::e2e {
 namespace {
 
@@ -94,7 +96,7 @@ bool Collect(Descriptor& fd, std::string& into) {
 
 }  // namespace
 
-[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit,
+[[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
                                  const std::vector<std::string>& environment) {
   // A shell starts a program with default signal actions and nothing blocked;
   // the test's own ignored SIGPIPE must not hide the program's handling.
@@ -102,9 +104,11 @@ bool Collect(Descriptor& fd, std::string& into) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (addressSpaceLimit) {
-    rlimit limit{*addressSpaceLimit, *addressSpaceLimit};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+  for (auto [resource, value] : {std::pair{RLIMIT_AS, limits.addressSpace},
+                                 std::pair{RLIMIT_FSIZE, limits.fileSize}}) {
+    if (!value) continue;
+    rlimit limit{*value, *value};
+    if (setrlimit(resource, &limit) != 0) _exit(125);
   }
   for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
   std::vector<char*> argv;
@@ -149,7 +153,8 @@ RunResult Run(const Command& command, const RunOptions& options) {
     Place(childOut, STDOUT_FILENO);
     Place(options.error == ErrorTo::SameAsOutput ? (childOut < 0 ? -1 : STDOUT_FILENO) : childErr,
           STDERR_FILENO);
-    ExecuteInChild(command, options.addressSpaceLimit, options.environment);
+    ExecuteInChild(command, {options.addressSpaceLimit, options.fileSizeLimit},
+                   options.environment);
   }
   // Becomes readable when the child ends, so that the wait needs no polling.
   Descriptor exitWatch(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));

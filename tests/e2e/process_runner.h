@@ -44,6 +44,7 @@ struct RunOptions {
   std::string outputPath;
   ErrorTo error = ErrorTo::Pipe;
   std::optional<rlim_t> addressSpaceLimit;  // RLIMIT_AS of the child, bytes
+  std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE of the child, bytes
   std::vector<std::string> environment;     // "NAME=value", set in the child only
   // A child still running then is killed and the run counts as timed out.
   Milliseconds timeout{10000};
@@ -68,9 +69,14 @@ RunResult Run(const Command& command, const RunOptions& options);
 // How a run ended, for failure messages.
 std::string Describe(const RunResult& result);
 
+struct ChildLimits {
+  std::optional<rlim_t> addressSpace;  // RLIMIT_AS, bytes
+  std::optional<rlim_t> fileSize;      // RLIMIT_FSIZE, bytes
+};
+
 // The child's side of starting the program: restores the signal state that a
-// shell would give it, applies the limit and executes the command.
-[[noreturn]] void ExecuteInChild(const Command& command, std::optional<rlim_t> addressSpaceLimit,
+// shell would give it, applies the limits and executes the command.
+[[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
                                  const std::vector<std::string>& environment = {});
 
 }  // namespace coordentry::e2e

@@ -14,6 +14,9 @@ struct PlatformExpectations {
   std::string moduleName;         // the executable's file name in the report
   int brokenPipeWriteCode;        // a write to a pipe whose reader has gone
   int deviceFullWriteCode;        // a write to /dev/full
+  // A write past the file size limit (RLIMIT_FSIZE) of the program's
+  // process; none where the limit does not reach the program's writes.
+  std::optional<int> fileTooLargeWriteCode;
   // The limit under which the program cannot get the 2 GiB triangle table;
   // none when it can never get it.
   std::optional<rlim_t> tableDenyingAddressSpace;

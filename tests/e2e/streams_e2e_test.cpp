@@ -109,6 +109,28 @@ TEST(OutputBlocks, FileReceivesEveryByteAtTheEnd) {
   EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(1)));
 }
 
+// A file that may grow to 100 bytes takes only part of the first block: the
+// write of the rest fails, and that failure is reported, not lost.
+TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
+  if (!Platform().fileTooLargeWriteCode) {
+    GTEST_SKIP() << "the program's platform has no file size limit";
+  }
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / "coordentry_e2e_limited.txt";
+  RunOptions options;
+  options.inputBytes = "0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n";
+  options.output = OutputTo::File;
+  options.outputPath = file.string();
+  options.fileSizeLimit = 100;
+  RunResult run = RunProgram(options);
+  std::ifstream stream(file, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(stream), {}};
+  std::filesystem::remove(file);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(*Platform().fileTooLargeWriteCode)));
+  EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(2).substr(0, 100)));
+}
+
 // The program waits for triangle 2's values with the first block out.
 TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {
   RunOptions options;

@@ -44,7 +44,7 @@ TerminalSession::TerminalSession(const Command& command, bool enterIsReturn) {
     ioctl(slave, TIOCSCTTY, 0);
     for (int target = 0; target < 3; ++target) dup2(slave, target);
     if (slave > 2) close(slave);
-    ExecuteInChild(command, std::nullopt);
+    ExecuteInChild(command, {});
   }
   close(slave);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
