@@ -1,5 +1,8 @@
 #include "console/input.h"
 
+#include <bit>
+#include <cstring>
+
 #include "console/io_status.h"
 #include "console/number_parsing.h"
 
@@ -17,7 +20,8 @@ bool IsBlank(int byte) { return byte <= 0x20 && byte != kEndOfInputByte; }
 
 // Asks the platform for the next block. Answers false at end of input, and
 // for a failure, which is not remembered: the next request asks again.
-bool Refill(InputStream& in) {
+// Out of line: the loops that call it stay small.
+[[gnu::noinline]] bool Refill(InputStream& in) {
   if (in.ended) return false;
   const platform::Operations& os = platform::Active();
   if (!in.obtained) {
@@ -74,7 +78,8 @@ bool SkipBlanks(InputStream& in) {
 
 // Collects token bytes up to `limit`; the blank that ends a token stays in
 // the input, and after `limit` bytes the next byte is not looked at.
-std::size_t TakeToken(InputStream& in, unsigned char* token, std::size_t limit) {
+[[gnu::noinline]] std::size_t TakeToken(InputStream& in, unsigned char* token,
+                                        std::size_t limit) {
   std::size_t length = 0;
   while (length < limit) {
     int byte = PeekByte(in);
@@ -97,16 +102,37 @@ struct TokenSpan {
   std::size_t readable;
 };
 
+// How many token bytes (above 0x20) begin `start`, at most `span`; the
+// block's bytes are looked at eight at a time while `readable` allows.
+std::size_t TokenLength(const unsigned char* start, std::size_t span, std::size_t readable) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  std::size_t length = 0;
+  while (length + 8 <= readable) {
+    std::uint64_t word;
+    std::memcpy(&word, start + length, 8);
+    // Bytes below 0x21 are flagged. A borrow starts only at a flagged byte,
+    // so the lowest flag is always a true one.
+    const std::uint64_t stops = (word - 0x21 * kEveryByte) & ~word & (0x80 * kEveryByte);
+    if (stops != 0) {
+      length += static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+      return length < span ? length : span;
+    }
+    length += 8;
+    if (length >= span) return span;
+  }
+  while (length < span && start[length] > 0x20) ++length;
+  return length;
+}
+
 TokenSpan NextToken(unsigned char* token, std::size_t limit) {
   InputStream& in = gInput;
   if (!SkipBlanks(in)) return {token, 0, 0};
   const unsigned char* start = in.block + in.next;
   const std::size_t waiting = in.count - in.next;
   const std::size_t span = waiting < limit ? waiting : limit;
-  std::size_t length = 0;
-  while (length < span && start[length] > 0x20) ++length;
+  const std::size_t readable = kInputBlock - in.next;
+  const std::size_t length = TokenLength(start, span, readable);
   if (length < waiting || length == limit) {
-    const std::size_t readable = kInputBlock - in.next;
     in.next += static_cast<std::uint32_t>(length);
     return {start, length, readable};
   }

@@ -86,7 +86,10 @@ std::uint64_t LoadUpToEight(const unsigned char* p, std::size_t length, std::siz
     word = p[0] | std::uint64_t{p[readable / 2]} << (8 * (readable / 2)) |
            std::uint64_t{p[readable - 1]} << (8 * (readable - 1));
   }
-  return length >= 8 ? word : word & ((std::uint64_t{1} << (8 * length)) - 1);
+  // The low 8 × length bits, or all 64, kept without a branch.
+  const unsigned bits = 8 * static_cast<unsigned>(length < 8 ? length : 8);
+  const std::uint64_t keep = ~(~std::uint64_t{0} << (bits & 63)) | (0 - std::uint64_t{bits >> 6});
+  return word & keep;
 }
 
 struct DigitRun {
@@ -112,6 +115,10 @@ DigitRun LeadingDigits(std::uint64_t word) {
            32;
   return {count, static_cast<std::uint32_t>(digits)};
 }
+
+// A multiplication by -1 is exact, infinity and zero included: the sign is
+// put on without a branch.
+constexpr Extended kSigns[2] = {1.0L, -1.0L};
 
 constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
@@ -151,21 +158,11 @@ bool ParseShortReal(const unsigned char* p, std::size_t length, std::size_t read
   return true;
 }
 
-}  // namespace
-
-ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable) {
+// Any token, digit by digit, from just after its sign at `i`. Out of line, so
+// that the short path above keeps its few registers.
+[[gnu::noinline]] ParsedReal ParseLongReal(const unsigned char* token, std::size_t length,
+                                           std::size_t i, bool negative) {
   constexpr ParsedReal kMalformed{0.0L, false};
-  const bool negative = token[0] == '-';
-  std::size_t i = negative || token[0] == '+' ? 1 : 0;
-  if (i == length) return kMalformed;  // a sign alone
-
-  Extended shortValue;
-  if (ParseShortReal(token + i, length - i, readable - i, shortValue)) {
-    if (negative) shortValue = -shortValue;
-    RaisePendingTrap(shortValue);
-    return {shortValue, true};
-  }
-
   // While the value stays below 10^18, v × 10 + d is exact in the extended
   // format, so whole integer arithmetic gives the very same value; past that
   // each step is rounded in the extended format.
@@ -204,6 +201,22 @@ ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t
   if (negative) value = -value;
   RaisePendingTrap(value);
   return {value, true};
+}
+
+}  // namespace
+
+ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable) {
+  const bool negative = token[0] == '-';
+  const std::size_t i = negative || token[0] == '+' ? 1 : 0;
+  if (i == length) return {0.0L, false};  // a sign alone
+
+  Extended shortValue;
+  if (ParseShortReal(token + i, length - i, readable - i, shortValue)) {
+    shortValue *= kSigns[negative];
+    RaisePendingTrap(shortValue);
+    return {shortValue, true};
+  }
+  return ParseLongReal(token, length, i, negative);
 }
 
 }  // namespace coordentry
