@@ -53,10 +53,12 @@ target = float(sys.argv[2])
 c, f, s = (results[n]["mean"] for n in ("coordentry", "platform-floor", "stdio"))
 for name in ("coordentry", "platform-floor", "stdio"):
     r = results[name]
-    print(f"{name:15s} mean {r['mean']*1000:7.1f} ms  min {r['min']*1000:7.1f} ms  "
-          f"(user {r['user']*1000:6.1f} ms, system {r['system']*1000:6.1f} ms)")
+    print(f"{name:15s} mean {r['mean']*1000:7.1f} ms  median {r['median']*1000:7.1f} ms  "
+          f"min {r['min']*1000:7.1f} ms  (user {r['user']*1000:6.1f} ms, system {r['system']*1000:6.1f} ms)")
+def ratio(key):
+    return results["coordentry"][key] / results["platform-floor"][key]
 print(f"coordentry / platform floor = {c/f:.2f} (target {target}: {'met' if c/f <= target else 'NOT met'}; "
-      f"of the fastest runs {results['coordentry']['min']/results['platform-floor']['min']:.2f})")
+      f"of the medians {ratio('median'):.2f}, of the fastest runs {ratio('min'):.2f})")
 print(f"coordentry / stdio          = {c/s:.2f}")
 print(f"stdio / platform floor      = {s/f:.2f}")
 PY
