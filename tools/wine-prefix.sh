@@ -14,7 +14,8 @@
 # session's start-up.
 set -eu
 
-prefix=${1:-/tmp/coordentry-wine}
+# wine takes only an absolute prefix.
+prefix=$(realpath -m "${1:-/tmp/coordentry-wine}")
 # Named for the settings below: a prefix made with other settings is redone.
 marker="$prefix/.coordentry-prefix-2"
 aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
