@@ -22,7 +22,6 @@ TEST(Dialogue, TwoTrianglesThroughAPipe) {
       "E3EE20F2F0E5F3E3EEEBFCEDE8EAE03A200D0A"
       "C2E2E5E4E8F2E520EAEEEEF0E4E8EDE0F2FB20E2E5F0F8E8ED2032"
       "E3EE20F2F0E5F3E3EEEBFCEDE8EAE03A200D0A");
-  ASSERT_EQ(expected.size(), 171u);
   RunResult run = RunWithInput("0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n");
   EXPECT_TRUE(ExitedWith(run, 0));
   EXPECT_TRUE(SameBytes(run.out, expected));

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,15 @@ struct GroupingCase {
   std::uint32_t count;
 };
 
+TEST(Dialogue, InfiniteAndSubnormalValuesAreStoredWithoutAFault) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {"1e5120 -0e5120 0 0\n1\n0e99999 0 0 0 0 4.9e-324\n\n"});
+  ASSERT_FALSE(RunDialogueTrapped().has_value());
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(SquareValues(), (std::vector<double>{infinity, -infinity, 0.0, 0.0}));
+  EXPECT_EQ(Slot(1), (std::vector<double>{infinity, 0.0, 0.0, 0.0, 0.0, 0x1p-1074}));
+}
+
 TEST(Dialogue, EachGroupStartsOnAFreshLine) {
   const GroupingCase cases[] = {
       {"1 2 3 4 5 6\n1\n9 9 9 9 9 9 9\n\n", {1, 2, 3, 4}, 1},  // surplus dropped
@@ -213,12 +223,13 @@ TEST(Dialogue, AMalformedCountNeverSizesTheTable) {
 
 TEST(Dialogue, TheCheckFollowsEveryStatement) {
   // Each prompt's write fails in turn: the fault comes right after that
-  // prompt, before the next read.
+  // prompt, before the next read. A line a read, as an operator types them,
+  // so that a missing check would show as a further read.
   for (std::size_t failing = 0; failing < 3; ++failing) {
     platform::Script& script = FreshProcess();
     script.outputClass = platform::DeviceClass::Character;
     script.writeFailures[failing] = 5;
-    Feed(script, {"1 2 3 4\n1\n1 2 3 4 5 6\n\n"});
+    Feed(script, {"1 2 3 4\n", "1\n", "1 2 3 4 5 6\n", "\n"});
     auto fault = RunDialogueTrapped();
     ASSERT_TRUE(fault.has_value());
     EXPECT_STREQ(fault->fault->Message(), "File access denied");

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -75,6 +76,8 @@ TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
   platform::Script& script = FreshProcess();
   InModule(script);
   const std::string full = Format(EOverflow("Floating point overflow"), At(0x00400010));
+  ASSERT_EQ(full,
+            "Exception EOverflow in module coordentry.exe at 00000010.\r\nFloating point overflow.\r\n");
   for (std::size_t capacity : {1, 2, 10, 40}) {
     EXPECT_EQ(Format(EOverflow("Floating point overflow"), At(0x00400010), capacity),
               full.substr(0, capacity - 1));
@@ -107,6 +110,35 @@ TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
   EXPECT_EQ(script.events.back(), "exit 0");
   EXPECT_EQ(script.Output().size(), 125u);
   EXPECT_TRUE(script.errorText.empty());
+}
+
+// The code pages are set once, at the start, and left so at either end.
+TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
+  for (const char* input : {"0 0 0 0\n0\n\n", "x\n"}) {
+    platform::Script& script = FreshProcess();
+    testing::Feed(script, {input});
+    RunProgram();
+    std::vector<std::string> codePages;
+    for (const std::string& event : script.events) {
+      if (event.find("code page") != std::string::npos) codePages.push_back(event);
+    }
+    EXPECT_EQ(codePages, (std::vector<std::string>{"input code page 1251", "output code page 1251"}))
+        << input;
+  }
+}
+
+// With a debugger attached the last-chance filter answers 0: no report is
+// made, and the fault is handed to the debugger, here as a trap.
+[[noreturn]] void RunMalformedUnderADebugger() {
+  platform::Script& script = FreshProcess();
+  script.debuggerAttached = true;
+  testing::Feed(script, {"x\n"});
+  RunProgram();
+  std::_Exit(script.errorText.empty() ? 3 : 4);  // not reached: no report, no end
+}
+
+TEST(ReportFault, UnderADebuggerNoReportIsMade) {
+  EXPECT_EXIT(RunMalformedUnderADebugger(), ::testing::KilledBySignal(SIGILL), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
@@ -183,7 +215,7 @@ TEST(ProcessorFaults, AnAccessViolationNamesTheAccessAndTheModule) {
   EXPECT_STREQ(outside.ClassName(), "EAccessViolation");
 }
 
-TEST(FaultKinds, TheOutOfMemoryFaultIsMadeAtStartUp) {
+TEST(FaultKinds, TheOutOfMemoryFaultNamesItsKindAndMessage) {
   EXPECT_STREQ(OutOfMemoryFault().ClassName(), "EOutOfMemory");
   EXPECT_STREQ(OutOfMemoryFault().Message(), "Out of memory");
 }

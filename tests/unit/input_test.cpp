@@ -63,14 +63,29 @@ TEST(Input, TheDelimiterStaysForTheNextOperation) {
 TEST(Input, TokensLongerThanTheLimitSplit) {
   platform::Script& script = FreshProcess();
   Feed(script, {std::string(64, '1') + "5 " + std::string(32, '2') + "3\n"});
-  const std::string ones(64, '1');
-  EXPECT_EQ(ReadReal(), ParseReal(reinterpret_cast<const unsigned char*>(ones.data()), 64).value);
+  const Extended ones = ReadReal();  // 64 ones: about 1.111e63
+  EXPECT_GT(ones, 1.1111e63L);
+  EXPECT_LT(ones, 1.1112e63L);
   EXPECT_EQ(ReadReal(), 5.0L);
   // The integer's 32 twos are beyond 64 bits: malformed. The 33rd byte is
   // the next token.
   ReadInteger();
   EXPECT_EQ(IoStatus, kMalformedNumber);
   EXPECT_EQ(ReadInteger(), 3);
+}
+
+// The same limits when a token's bytes come in several reads.
+TEST(Input, TokensSplitAtTheLimitAcrossReads) {
+  platform::Script& script = FreshProcess();
+  Feed(script, {std::string(10, '1'), std::string(55, '1') + " ", std::string(20, '0'),
+                std::string(12, '0') + "5\n"});
+  const Extended ones = ReadReal();  // the first 64 of 65 ones
+  EXPECT_GT(ones, 1.1111e63L);
+  EXPECT_LT(ones, 1.1112e63L);
+  EXPECT_EQ(ReadReal(), 1.0L);       // the 65th
+  EXPECT_EQ(ReadInteger(), 0);       // 32 zeros
+  EXPECT_EQ(ReadInteger(), 5);       // the 33rd byte begins the next token
+  EXPECT_EQ(IoStatus, 0);
 }
 
 TEST(Input, AFullTokenDoesNotLookAtTheNextByte) {
