@@ -98,12 +98,12 @@ TEST(Dialogue, WaitsForTheFinalLineAfterTheLastTriangle) {
   RunOptions options;
   options.input = InputFrom::BytesKeptOpen;
   options.inputBytes = "0 0 0 0\n0\n";
-  options.stopAfterOutputBytes = 0;
+  options.stopWhenWaiting = true;
   RunResult waiting = RunProgram(options);
   EXPECT_EQ(waiting.end, RunEnd::Stopped) << Describe(waiting);
 
   options.inputBytes += "anything\n";
-  options.stopAfterOutputBytes.reset();
+  options.stopWhenWaiting = false;
   RunResult ended = RunProgram(options);
   EXPECT_TRUE(ExitedWith(ended, 0));
   EXPECT_TRUE(SameBytes(ended.out, PromptsThroughTriangle(0)));

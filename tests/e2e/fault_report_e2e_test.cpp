@@ -118,13 +118,13 @@ TEST(Fault, MalformedValueLetsTheStatementReadOn) {
   RunOptions options;
   options.input = InputFrom::BytesKeptOpen;
   options.inputBytes = "1 x\n";
-  options.stopAfterOutputBytes = 0;
+  options.stopWhenWaiting = true;
   RunResult waiting = RunProgram(options);
   EXPECT_EQ(waiting.end, RunEnd::Stopped) << "the values 3 and 4 were not waited for: "
                                           << Describe(waiting);
 
   options.inputBytes += "3 4\n";
-  options.stopAfterOutputBytes.reset();
+  options.stopWhenWaiting = false;
   RunResult ended = RunProgram(options);
   EXPECT_TRUE(ExitedWith(ended, 1));
   EXPECT_TRUE(SameBytes(ended.out, SquarePromptLine()));

@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace coordentry::e2e {
@@ -92,6 +96,27 @@ bool Collect(Descriptor& fd, std::string& into) {
     fd.Close();
     return false;
   }
+}
+
+// Whether the reader has taken every byte written to the pipe.
+bool PipeIsEmpty(const Descriptor& writeEnd) {
+  int pending = 0;
+  return ioctl(writeEnd.get(), FIONREAD, &pending) == 0 && pending == 0;
+}
+
+// Whether a thread of the process sits in read(2) on descriptor 0: the
+// kernel shows each thread's system call, and its first argument, in
+// /proc/<pid>/task/<tid>/syscall.
+bool ReadingStandardInput(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream file(task.path() / "syscall");
+    long number = -1;
+    std::string descriptor;
+    if (file >> number >> descriptor && number == SYS_read && descriptor == "0x0") return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -211,8 +236,13 @@ RunResult Run(const Command& command, const RunOptions& options) {
     }
     if (outRead.open()) Collect(outRead, result.out);
     if (errRead.open()) Collect(errRead, result.err);
-    if (!stopAt && options.stopAfterOutputBytes && result.out.size() >= *options.stopAfterOutputBytes) {
-      stopAt = Clock::now() + options.settle;
+    if (!stopAt && options.stopWhenWaiting && inWrite.open() &&
+        written == options.inputBytes.size() && PipeIsEmpty(inWrite)) {
+      if (!options.waitIsVisible) {
+        stopAt = Clock::now() + options.settle;
+      } else if (ReadingStandardInput(pid)) {
+        stopAt = Clock::now();
+      }
     }
   }
 

@@ -48,9 +48,13 @@ struct RunOptions {
   std::vector<std::string> environment;     // "NAME=value", set in the child only
   // A child still running then is killed and the run counts as timed out.
   Milliseconds timeout{10000};
-  // For a child expected to wait for input: once standard output holds this
-  // many bytes, watch it for `settle` longer, then end it (RunEnd::Stopped).
-  std::optional<std::size_t> stopAfterOutputBytes;
+  // For a child expected to wait for input (kept open): once it has taken
+  // every input byte from the pipe and sits in a read of its standard input,
+  // it is ended (RunEnd::Stopped). Where that read cannot be seen from here
+  // (`waitIsVisible` false: wine reads through its own server), `settle`
+  // after the input is taken stands in for it.
+  bool stopWhenWaiting = false;
+  bool waitIsVisible = true;
   Milliseconds settle{300};
 };
 

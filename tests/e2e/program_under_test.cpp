@@ -17,6 +17,7 @@ const PlatformExpectations kLinux = {
     .fileTooLargeWriteCode = 27,  // EFBIG
     .tableDenyingAddressSpace = kGiB,
     .closedDescriptorIsMissingStream = true,
+    .blockedReadIsVisible = true,
     .terminalShowsTextAsWritten = true,
 };
 
@@ -29,17 +30,20 @@ const PlatformExpectations kWindows = {
     .fileTooLargeWriteCode = std::nullopt,  // Windows has no such limit
     .tableDenyingAddressSpace = std::nullopt,
     .closedDescriptorIsMissingStream = true,
+    .blockedReadIsVisible = true,
     .terminalShowsTextAsWritten = true,
 };
 
 // The same build run under wine, as this suite runs it: wine reports a Unix
-// pipe without a reader as ERROR_PIPE_NOT_CONNECTED, gives a process a
+// pipe without a reader as ERROR_PIPE_NOT_CONNECTED, reads its input through
+// its own server, where a waiting read cannot be seen, gives a process a
 // standard handle of its own for a closed descriptor, and shows a console on
 // a terminal by redrawing its screen buffer.
 PlatformExpectations WindowsUnderWine() {
   PlatformExpectations wine = kWindows;
   wine.brokenPipeWriteCode = 233;
   wine.closedDescriptorIsMissingStream = false;
+  wine.blockedReadIsVisible = false;
   wine.terminalShowsTextAsWritten = false;
   return wine;
 }

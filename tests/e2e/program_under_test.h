@@ -23,6 +23,9 @@ struct PlatformExpectations {
   // Whether a closed descriptor 0 or 1 reaches the program as a missing
   // standard input or output.
   bool closedDescriptorIsMissingStream;
+  // Whether a read of standard input that waits can be seen in /proc (not
+  // under wine, which reads through its own server).
+  bool blockedReadIsVisible;
   // Whether a terminal receives the program's text as written, or a console
   // that redraws it (cursor and erase sequences, trailing blanks dropped).
   bool terminalShowsTextAsWritten;

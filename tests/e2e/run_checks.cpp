@@ -5,7 +5,11 @@
 
 namespace coordentry::e2e {
 
-RunResult RunProgram(const RunOptions& options) { return Run(ProgramCommand(), options); }
+RunResult RunProgram(const RunOptions& options) {
+  RunOptions given = options;
+  given.waitIsVisible = Platform().blockedReadIsVisible;
+  return Run(ProgramCommand(), given);
+}
 
 RunResult RunWithInput(std::string_view input) {
   RunOptions options;

@@ -136,7 +136,7 @@ TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {
   RunOptions options;
   options.input = InputFrom::BytesKeptOpen;
   options.inputBytes = "0 0 0 0\n2\n1 1 1 1 1 1\n";
-  options.stopAfterOutputBytes = 1;
+  options.stopWhenWaiting = true;
   RunResult run = RunProgram(options);
   EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
   EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(2).substr(0, 128)));
@@ -147,7 +147,7 @@ TEST(OutputBlocks, PipeReceivesNothingBeforeABlockIsFull) {
   RunOptions options;
   options.input = InputFrom::BytesKeptOpen;
   options.inputBytes = "0 0 0 0\n1\n";
-  options.stopAfterOutputBytes = 0;
+  options.stopWhenWaiting = true;
   RunResult run = RunProgram(options);
   EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
   EXPECT_TRUE(SameBytes(run.out, ""));
