@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "expected_text.h"
 #include "program_under_test.h"
@@ -160,18 +157,12 @@ TEST(FaultOrder, PendingPromptsPrecedeTheReportOnAPipe) {
 }
 
 TEST(FaultOrder, PendingPromptsPrecedeTheReportInAFile) {
-  const std::filesystem::path file =
-      std::filesystem::path(testing::TempDir()) / "coordentry_e2e_fault_output.txt";
   RunOptions options;
   options.inputBytes = "1 2 3 4\n1\n1 1 1 x\n";
-  options.output = OutputTo::File;
-  options.outputPath = file.string();
   options.error = ErrorTo::SameAsOutput;
-  RunResult run = RunProgram(options);
+  std::string written;
+  RunResult run = RunToFile(options, "coordentry_e2e_fault_output.txt", written);
   EXPECT_TRUE(ExitedWith(run, 1));
-  std::ifstream stream(file, std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(stream), {}};
-  std::filesystem::remove(file);
   const std::string prompts = PromptsThroughTriangle(1);
   ASSERT_TRUE(SameBytes(written.substr(0, prompts.size()), prompts));
   EXPECT_TRUE(IsReport(written.substr(prompts.size()), kInOutError, kMalformed));

@@ -1,5 +1,9 @@
 #include "run_checks.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "expected_text.h"
 #include "program_under_test.h"
 
@@ -15,6 +19,19 @@ RunResult RunWithInput(std::string_view input) {
   RunOptions options;
   options.inputBytes = std::string(input);
   return RunProgram(options);
+}
+
+RunResult RunToFile(RunOptions options, std::string_view name, std::string& written) {
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / name;
+  options.output = OutputTo::File;
+  options.outputPath = file.string();
+  RunResult run = RunProgram(options);
+  {
+    std::ifstream stream(file, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(stream), {});
+  }
+  std::filesystem::remove(file);
+  return run;
 }
 
 testing::AssertionResult ExitedWith(const RunResult& result, int exitCode) {

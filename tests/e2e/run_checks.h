@@ -15,6 +15,10 @@ RunResult RunProgram(const RunOptions& options);
 // Runs it with the bytes on a pipe that is closed after them, output and
 // error captured.
 RunResult RunWithInput(std::string_view input);
+// Runs it with standard output on a fresh file of that name in the test's
+// temporary folder; `written` receives what the file held at the end, and
+// the file is removed.
+RunResult RunToFile(RunOptions options, std::string_view name, std::string& written);
 
 testing::AssertionResult ExitedWith(const RunResult& result, int exitCode);
 testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected);

@@ -2,9 +2,6 @@
 // output reaches its file or pipe.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "expected_text.h"
 #include "program_under_test.h"
@@ -94,17 +91,11 @@ TEST(Streams, ClosedErrorLosesTheReportButNotTheExitCode) {
 }
 
 TEST(OutputBlocks, FileReceivesEveryByteAtTheEnd) {
-  const std::filesystem::path file =
-      std::filesystem::path(testing::TempDir()) / "coordentry_e2e_output.txt";
   RunOptions options;
   options.inputBytes = "0 10 10 0\n1\n1 1 4 1 1 5\n\n";
-  options.output = OutputTo::File;
-  options.outputPath = file.string();
-  RunResult run = RunProgram(options);
+  std::string written;
+  RunResult run = RunToFile(options, "coordentry_e2e_output.txt", written);
   EXPECT_TRUE(ExitedWith(run, 0));
-  std::ifstream stream(file, std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(stream), {}};
-  std::filesystem::remove(file);
   EXPECT_EQ(written.size(), 125u);
   EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(1)));
 }
@@ -115,17 +106,11 @@ TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
   if (!Platform().fileTooLargeWriteCode) {
     GTEST_SKIP() << "the program's platform has no file size limit";
   }
-  const std::filesystem::path file =
-      std::filesystem::path(testing::TempDir()) / "coordentry_e2e_limited.txt";
   RunOptions options;
   options.inputBytes = "0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n";
-  options.output = OutputTo::File;
-  options.outputPath = file.string();
   options.fileSizeLimit = 100;
-  RunResult run = RunProgram(options);
-  std::ifstream stream(file, std::ios::binary);
-  const std::string written{std::istreambuf_iterator<char>(stream), {}};
-  std::filesystem::remove(file);
+  std::string written;
+  RunResult run = RunToFile(options, "coordentry_e2e_limited.txt", written);
   EXPECT_TRUE(ExitedWith(run, 1));
   EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(*Platform().fileTooLargeWriteCode)));
   EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(2).substr(0, 100)));
