@@ -24,7 +24,7 @@
 #include "dialogue/records.h"
 #include "fault/raise.h"
 #include "fault/top_level.h"
-#include "fresh_process.h"
+#include "fuzz_run.h"
 #include "platform/scripted.h"
 
 using namespace coordentry;

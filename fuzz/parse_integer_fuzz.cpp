@@ -6,7 +6,7 @@
 #include "console/input.h"
 #include "console/io_status.h"
 #include "console/number_parsing.h"
-#include "fresh_process.h"
+#include "fuzz_run.h"
 #include "reference_grammar.h"
 
 using namespace coordentry;

@@ -11,7 +11,7 @@
 #include "console/extended_real.h"
 #include "console/input.h"
 #include "console/io_status.h"
-#include "fresh_process.h"
+#include "fuzz_run.h"
 #include "real_comparison.h"
 
 using namespace coordentry;

@@ -76,8 +76,7 @@ TEST(Dialogue, TenthTrianglePromptCarriesTwoDigitsBeforeTheTail) {
 }
 
 TEST(Dialogue, ReadsFromAFileAndFromDevNull) {
-  const std::filesystem::path file =
-      std::filesystem::path(testing::TempDir()) / "coordentry_e2e_input.txt";
+  const std::filesystem::path file = TemporaryFile("coordentry_e2e_input.txt");
   std::ofstream(file, std::ios::binary) << "0 10 10 0\n1\n1 1 4 1 1 5\n\n";
   RunOptions fromFile;
   fromFile.input = InputFrom::File;
@@ -95,16 +94,10 @@ TEST(Dialogue, ReadsFromAFileAndFromDevNull) {
 }
 
 TEST(Dialogue, WaitsForTheFinalLineAfterTheLastTriangle) {
-  RunOptions options;
-  options.input = InputFrom::BytesKeptOpen;
-  options.inputBytes = "0 0 0 0\n0\n";
-  options.stopWhenWaiting = true;
-  RunResult waiting = RunProgram(options);
+  RunResult waiting = RunUntilWaiting("0 0 0 0\n0\n");
   EXPECT_EQ(waiting.end, RunEnd::Stopped) << Describe(waiting);
 
-  options.inputBytes += "anything\n";
-  options.stopWhenWaiting = false;
-  RunResult ended = RunProgram(options);
+  RunResult ended = RunWithInputKeptOpen("0 0 0 0\n0\nanything\n");
   EXPECT_TRUE(ExitedWith(ended, 0));
   EXPECT_TRUE(SameBytes(ended.out, PromptsThroughTriangle(0)));
 }

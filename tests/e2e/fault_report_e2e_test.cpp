@@ -103,26 +103,17 @@ TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
 }
 
 TEST(Fault, OverflowEndsTheRunWithoutWaitingForMoreInput) {
-  RunOptions options;
-  options.input = InputFrom::BytesKeptOpen;
-  options.inputBytes = "2e309\n";
-  RunResult run = RunProgram(options);
+  RunResult run = RunWithInputKeptOpen("2e309\n");
   EXPECT_TRUE(ExitedWith(run, 1));
   EXPECT_TRUE(IsReport(run.err, kOverflow, kOverflowMessage));
 }
 
 TEST(Fault, MalformedValueLetsTheStatementReadOn) {
-  RunOptions options;
-  options.input = InputFrom::BytesKeptOpen;
-  options.inputBytes = "1 x\n";
-  options.stopWhenWaiting = true;
-  RunResult waiting = RunProgram(options);
+  RunResult waiting = RunUntilWaiting("1 x\n");
   EXPECT_EQ(waiting.end, RunEnd::Stopped) << "the values 3 and 4 were not waited for: "
                                           << Describe(waiting);
 
-  options.inputBytes += "3 4\n";
-  options.stopWhenWaiting = false;
-  RunResult ended = RunProgram(options);
+  RunResult ended = RunWithInputKeptOpen("1 x\n3 4\n");
   EXPECT_TRUE(ExitedWith(ended, 1));
   EXPECT_TRUE(SameBytes(ended.out, SquarePromptLine()));
   EXPECT_TRUE(IsReport(ended.err, kInOutError, kMalformed));

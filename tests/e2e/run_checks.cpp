@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 #include "expected_text.h"
 #include "program_under_test.h"
@@ -21,8 +23,29 @@ RunResult RunWithInput(std::string_view input) {
   return RunProgram(options);
 }
 
+std::filesystem::path TemporaryFile(std::string_view name) {
+  // The suite's process in the name: suites may run side by side.
+  return std::filesystem::path(testing::TempDir()) /
+         (std::string(name) + "." + std::to_string(getpid()));
+}
+
+RunResult RunWithInputKeptOpen(std::string_view input) {
+  RunOptions options;
+  options.input = InputFrom::BytesKeptOpen;
+  options.inputBytes = std::string(input);
+  return RunProgram(options);
+}
+
+RunResult RunUntilWaiting(std::string_view input) {
+  RunOptions options;
+  options.input = InputFrom::BytesKeptOpen;
+  options.inputBytes = std::string(input);
+  options.stopWhenWaiting = true;
+  return RunProgram(options);
+}
+
 RunResult RunToFile(RunOptions options, std::string_view name, std::string& written) {
-  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / name;
+  const std::filesystem::path file = TemporaryFile(name);
   options.output = OutputTo::File;
   options.outputPath = file.string();
   RunResult run = RunProgram(options);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,16 @@ RunResult RunProgram(const RunOptions& options);
 // Runs it with the bytes on a pipe that is closed after them, output and
 // error captured.
 RunResult RunWithInput(std::string_view input);
-// Runs it with standard output on a fresh file of that name in the test's
-// temporary folder; `written` receives what the file held at the end, and
+// The same with the pipe kept open after the bytes: the run must end on its
+// own.
+RunResult RunWithInputKeptOpen(std::string_view input);
+// The same, ended (RunEnd::Stopped) as soon as the program has taken every
+// byte and waits for more.
+RunResult RunUntilWaiting(std::string_view input);
+// A file of that name, and this process's number, in the test's temporary
+// folder.
+std::filesystem::path TemporaryFile(std::string_view name);
+// Runs it with standard output on a fresh TemporaryFile(name); `written` receives what the file held at the end, and
 // the file is removed.
 RunResult RunToFile(RunOptions options, std::string_view name, std::string& written);
 

@@ -118,22 +118,14 @@ TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
 
 // The program waits for triangle 2's values with the first block out.
 TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {
-  RunOptions options;
-  options.input = InputFrom::BytesKeptOpen;
-  options.inputBytes = "0 0 0 0\n2\n1 1 1 1 1 1\n";
-  options.stopWhenWaiting = true;
-  RunResult run = RunProgram(options);
+  RunResult run = RunUntilWaiting("0 0 0 0\n2\n1 1 1 1 1 1\n");
   EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
   EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(2).substr(0, 128)));
 }
 
 // The program waits for triangle 1's values with 125 bytes pending.
 TEST(OutputBlocks, PipeReceivesNothingBeforeABlockIsFull) {
-  RunOptions options;
-  options.input = InputFrom::BytesKeptOpen;
-  options.inputBytes = "0 0 0 0\n1\n";
-  options.stopWhenWaiting = true;
-  RunResult run = RunProgram(options);
+  RunResult run = RunUntilWaiting("0 0 0 0\n1\n");
   EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
   EXPECT_TRUE(SameBytes(run.out, ""));
 }

@@ -1,33 +1,15 @@
-// Puts the program back into its state at process start, on the scripted
-// operating system, so that each test runs as a fresh process would.
+// Each unit test runs as a fresh process would, on the scripted operating
+// system: its state, its input and its faults.
 #pragma once
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "console/input.h"
-#include "console/io_status.h"
-#include "console/output.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/records.h"
 #include "fault/raise.h"
-#include "platform/scripted.h"
+#include "fresh_process.h"
 
 namespace coordentry::testing {
-
-inline platform::Script& FreshProcess() {
-  platform::Script& script = platform::UseScript();
-  gInput = InputStream{};
-  gOutput = OutputStream{};
-  IoStatus = 0;
-  Square = TSquare{};
-  std::free(Triangles);
-  Triangles = nullptr;
-  TriangleSlots = 0;
-  TriangleCount = 0;
-  return script;
-}
 
 // Input delivered as one read each.
 inline void Feed(platform::Script& script, std::initializer_list<std::string> chunks) {
@@ -68,7 +50,7 @@ class FloatingPointTraps : public ::testing::Test {
   }
   void TearDown() override {
     ResetFloatingPointState(saved_);
-    for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) std::signal(signal, SIG_DFL);
+    for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP}) std::signal(signal, SIG_DFL);
   }
 
  private:

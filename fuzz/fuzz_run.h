@@ -1,17 +1,14 @@
-// Puts the program's global state back as a new process has it, on the
-// scripted operating system, between two fuzz runs.
+// What every fuzz run needs: the program's state as a new process has it
+// (shared with the unit tests), and the checks of the invariants.
 #pragma once
 
-#include <cstdlib>
 #include <string_view>
 
-#include "platform/scripted.h"
+#include "fresh_process.h"
 
 namespace coordentry::fuzz {
 
-// Resets the script, the input and output streams, IoStatus and the records,
-// freeing the triangle table of the run before.
-platform::Script& FreshProcess();
+using testing::FreshProcess;
 
 // Stops the run with a message when an invariant does not hold: libFuzzer
 // keeps the input that did it.
