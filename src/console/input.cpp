@@ -90,10 +90,7 @@ bool SkipBlanks(InputStream& in) {
   return length;
 }
 
-// The bytes of the next token, or an empty span at end of input. A token
-// that lies whole in the delivered bytes (a delimiter follows it there, or
-// it reaches `limit`) is taken in place; one that runs to the end of the
-// block is collected into `token` across reads.
+// A token's bytes, where they lie.
 struct TokenSpan {
   const unsigned char* bytes;
   std::size_t length;
@@ -124,6 +121,10 @@ std::size_t TokenLength(const unsigned char* start, std::size_t span, std::size_
   return length;
 }
 
+// The bytes of the next token, or an empty span at end of input. A token
+// that lies whole in the delivered bytes (a delimiter follows it there, or
+// it reaches `limit`) is taken in place; one that runs to the end of the
+// block is collected into `token` across reads.
 TokenSpan NextToken(unsigned char* token, std::size_t limit) {
   InputStream& in = gInput;
   if (!SkipBlanks(in)) return {token, 0, 0};
