@@ -18,14 +18,15 @@
 #include <set>
 #include <string>
 
-#include "console/extended_real.h"
 #include "console/io_status.h"
+#include "dialogue/check_io.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/records.h"
 #include "fault/raise.h"
 #include "fault/top_level.h"
 #include "fuzz_run.h"
 #include "platform/scripted.h"
+#include "processor/extended_real.h"
 
 using namespace coordentry;
 
@@ -51,29 +52,35 @@ void CheckStatus() {
 
 // The scripted table, with IoStatus looked at whenever the program calls the
 // operating system.
-const platform::Operations kWatched = {
-    [](unsigned page) { CheckStatus(); gScripted->SetConsoleInputCodePage(page); },
-    [](unsigned page) { CheckStatus(); gScripted->SetConsoleOutputCodePage(page); },
-    [] { CheckStatus(); return gScripted->StandardInput(); },
-    [] { CheckStatus(); return gScripted->StandardOutput(); },
-    [] { CheckStatus(); return gScripted->StandardError(); },
-    [](platform::Handle h) { return gScripted->Classify(h); },
-    [](platform::Handle h) { gScripted->Release(h); },
-    [](platform::Handle h, unsigned char* b, std::uint32_t c, std::uint32_t* d, std::int32_t* e) {
-      CheckStatus();
-      return gScripted->Read(h, b, c, d, e);
-    },
-    [](platform::Handle h, const unsigned char* b, std::uint32_t c, std::int32_t* e) {
-      CheckStatus();
-      return gScripted->Write(h, b, c, e);
-    },
-    [](std::uintptr_t a, platform::ModuleInfo* m) { return gScripted->FindModule(a, m); },
-    [](char* p, std::size_t c) { return gScripted->ExecutablePath(p, c); },
-    [](char* t) { gScripted->ConvertToOem(t); },
-    [] { return gScripted->LastChanceFilter(); },
-    [](platform::ProcessorFaultSink s) { gScripted->InstallFaultTraps(s); },
-    [](int code) { CheckStatus(); gScripted->ExitProcess(code); },
-};
+platform::Operations Watched(const platform::Operations& scripted) {
+  platform::Operations watched = scripted;
+  watched.SetConsoleInputCodePage = [](unsigned page) {
+    CheckStatus();
+    gScripted->SetConsoleInputCodePage(page);
+  };
+  watched.SetConsoleOutputCodePage = [](unsigned page) {
+    CheckStatus();
+    gScripted->SetConsoleOutputCodePage(page);
+  };
+  watched.StandardInput = [] { CheckStatus(); return gScripted->StandardInput(); };
+  watched.StandardOutput = [] { CheckStatus(); return gScripted->StandardOutput(); };
+  watched.StandardError = [] { CheckStatus(); return gScripted->StandardError(); };
+  watched.Read = [](platform::Handle h, unsigned char* b, std::uint32_t c, std::uint32_t* d,
+                    std::int32_t* e) {
+    CheckStatus();
+    return gScripted->Read(h, b, c, d, e);
+  };
+  watched.Write = [](platform::Handle h, const unsigned char* b, std::uint32_t c,
+                     std::int32_t* e) {
+    CheckStatus();
+    return gScripted->Write(h, b, c, e);
+  };
+  watched.ExitProcess = [](int code) {
+    CheckStatus();
+    gScripted->ExitProcess(code);
+  };
+  return watched;
+}
 
 // The program's handler for SIGFPE only: the sanitizers keep the others.
 void TrapFloatingPointFaults() {
@@ -133,7 +140,7 @@ void SetUp(platform::Script& script, Reader& in) {
   }
 }
 
-void RunProgram() { RunUnderTopLevelFaultHandler(RunDialogue); }
+void RunProgram() { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); }
 
 bool AllZero(const void* bytes, std::size_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
@@ -235,12 +242,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reader in{data, size};
   SetUp(script, in);
   gScripted = platform::gActive;
-  platform::Use(&kWatched);
+  static const platform::Operations watched = Watched(*gScripted);
+  platform::Use(&watched);
 
   TrapFloatingPointFaults();
   SetFloatingPointEnvironment();
   int exitCode = platform::RunUntilExit(RunProgram);
-  fuzz::MaskedFloatingPoint();
+  SetMaskedFloatingPointEnvironment();
 
   // DIALOGUE_FUZZ_SHOW=1 shows how each run ended, to look at one input.
   static const bool show = std::getenv("DIALOGUE_FUZZ_SHOW") != nullptr;

@@ -10,10 +10,4 @@ void Violated(std::string_view what) {
   std::abort();
 }
 
-void MaskedFloatingPoint() {
-  const unsigned short control = 0x037F;
-  const unsigned sse = 0x1F80;
-  asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(control), "m"(sse));
-}
-
 }  // namespace coordentry::fuzz

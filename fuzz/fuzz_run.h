@@ -18,7 +18,4 @@ inline void Require(bool holds, std::string_view what) {
   if (!holds) Violated(what);
 }
 
-// The default floating-point environment, all exceptions masked, flags clear.
-void MaskedFloatingPoint();
-
 }  // namespace coordentry::fuzz

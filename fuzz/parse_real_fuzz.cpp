@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/extended_real.h"
 #include "console/input.h"
 #include "console/io_status.h"
 #include "fuzz_run.h"
+#include "processor/extended_real.h"
 #include "real_comparison.h"
 
 using namespace coordentry;
@@ -55,7 +55,7 @@ void ReadAll(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::MaskedFloatingPoint();
+  SetMaskedFloatingPointEnvironment();
   CompareWithModel(data, size);
   ReadAll(data, size);
   return 0;

@@ -2,28 +2,19 @@
 // scripted operating system: for each unit test and each fuzz run.
 #pragma once
 
-#include <cstdlib>
-
+// The state a test looks at afterwards.
 #include "console/input.h"
 #include "console/io_status.h"
 #include "console/output.h"
+#include "dialogue/process_state.h"
 #include "dialogue/records.h"
 #include "platform/scripted.h"
 
 namespace coordentry::testing {
 
-// Resets the script, the input and output streams, IoStatus and the records,
-// freeing the triangle table of the run before.
 inline platform::Script& FreshProcess() {
   platform::Script& script = platform::UseScript();
-  gInput = InputStream{};
-  gOutput = OutputStream{};
-  IoStatus = 0;
-  Square = TSquare{};
-  std::free(Triangles);
-  Triangles = nullptr;
-  TriangleSlots = 0;
-  TriangleCount = 0;
+  ResetProcessState();
   return script;
 }
 

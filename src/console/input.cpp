@@ -10,6 +10,8 @@ namespace coordentry {
 
 InputStream gInput;
 
+void ResetInputStream() { gInput = InputStream{}; }
+
 namespace {
 
 constexpr int kEndOfInput = -1;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "console/extended_real.h"
 #include "platform/platform.h"
+#include "processor/extended_real.h"
 
 namespace coordentry {
 
@@ -22,6 +22,9 @@ struct InputStream {
 };
 
 extern InputStream gInput;
+
+// Puts the stream back as a new process has it.
+void ResetInputStream();
 
 // One real; positive zero at end of input. A malformed token sets IoStatus
 // to 106 and gives zero.

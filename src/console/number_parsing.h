@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/extended_real.h"
+#include "processor/extended_real.h"
 
 namespace coordentry {
 

@@ -8,6 +8,8 @@ namespace coordentry {
 
 OutputStream gOutput;
 
+void ResetOutputStream() { gOutput = OutputStream{}; }
+
 namespace {
 
 bool Open(OutputStream& out) {

@@ -22,6 +22,9 @@ struct OutputStream {
 
 extern OutputStream gOutput;
 
+// Puts the stream back as a new process has it.
+void ResetOutputStream();
+
 // Appends the bytes unchanged, a zero byte included.
 void WriteText(std::string_view text);
 // Appends the decimal form: "-" for a negative value, no leading zeros.

@@ -9,6 +9,7 @@
 #include "dialogue/records.h"
 #include "dialogue/triangle_table.h"
 #include "platform/platform.h"
+#include "processor/extended_real.h"
 
 namespace coordentry {
 namespace {

@@ -25,4 +25,7 @@ extern std::uint32_t TriangleCount;
 extern TTriangle* Triangles;
 extern std::uint32_t TriangleSlots;
 
+// Puts the records back as a new process has them, the table released.
+void ResetRecords();
+
 }  // namespace coordentry

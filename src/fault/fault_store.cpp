@@ -20,4 +20,6 @@ void* NextFaultSlot() {
 
 EOutOfMemory& OutOfMemoryFault() { return gOutOfMemory; }
 
+void ResetFaultStore() { gNextSlot = 0; }
+
 }  // namespace coordentry

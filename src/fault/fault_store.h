@@ -26,4 +26,7 @@ Kind& MakeFault(Arguments&&... arguments) {
 // running out of memory needs none to be reported.
 EOutOfMemory& OutOfMemoryFault();
 
+// Starts the slots over, as in a new process.
+void ResetFaultStore();
+
 }  // namespace coordentry

@@ -2,6 +2,7 @@
 
 #include "fault/fault_store.h"
 #include "fault/format_text.h"
+#include "platform/exception_codes.h"
 
 namespace coordentry {
 namespace {
@@ -19,23 +20,23 @@ struct ExceptionKind {
   const char* message;  // null: built from the record
 };
 
-constexpr std::uint32_t kAccessViolation = 0xC0000005;
+namespace codes = platform::exception_codes;
 
 constexpr ExceptionKind kExceptionKinds[] = {
-    {0xC0000094, Make<EDivByZero>, "Division by zero"},
-    {0xC000008C, Make<ERangeError>, "Range check error"},
-    {0xC0000095, Make<EIntOverflow>, "Integer overflow"},
-    {0xC0000090, Make<EInvalidOp>, "Invalid floating point operation"},
-    {0xC0000092, Make<EInvalidOp>, "Invalid floating point operation"},
-    {0xC000008F, Make<EInvalidOp>, "Invalid floating point operation"},
-    {0xC000008E, Make<EZeroDivide>, "Floating point division by zero"},
-    {0xC0000091, Make<EOverflow>, "Floating point overflow"},
-    {0xC0000093, Make<EUnderflow>, "Floating point underflow"},
-    {0xC000008D, Make<EUnderflow>, "Floating point underflow"},
-    {kAccessViolation, Make<EAccessViolation>, nullptr},
-    {0xC0000096, Make<EPrivilege>, "Privileged instruction"},
-    {0xC000013A, Make<EControlC>, "Control-C hit"},
-    {0xC00000FD, Make<EStackOverflow>, "Stack overflow"},
+    {codes::kIntegerDivideByZero, Make<EDivByZero>, "Division by zero"},
+    {codes::kArrayBoundsExceeded, Make<ERangeError>, "Range check error"},
+    {codes::kIntegerOverflow, Make<EIntOverflow>, "Integer overflow"},
+    {codes::kFloatInvalidOperation, Make<EInvalidOp>, "Invalid floating point operation"},
+    {codes::kFloatStackCheck, Make<EInvalidOp>, "Invalid floating point operation"},
+    {codes::kFloatInexactResult, Make<EInvalidOp>, "Invalid floating point operation"},
+    {codes::kFloatDivideByZero, Make<EZeroDivide>, "Floating point division by zero"},
+    {codes::kFloatOverflow, Make<EOverflow>, "Floating point overflow"},
+    {codes::kFloatUnderflow, Make<EUnderflow>, "Floating point underflow"},
+    {codes::kFloatDenormalOperand, Make<EUnderflow>, "Floating point underflow"},
+    {codes::kAccessViolation, Make<EAccessViolation>, nullptr},
+    {codes::kPrivilegedInstruction, Make<EPrivilege>, "Privileged instruction"},
+    {codes::kControlCExit, Make<EControlC>, "Control-C hit"},
+    {codes::kStackOverflow, Make<EStackOverflow>, "Stack overflow"},
 };
 
 void AccessViolationMessage(const platform::ProcessorException& record, char* message,

@@ -2,8 +2,8 @@
 
 #include <csetjmp>
 
-#include "console/extended_real.h"
 #include "fault/processor_faults.h"
+#include "processor/extended_real.h"
 
 namespace coordentry {
 namespace {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/output.h"
-#include "dialogue/check_io.h"
 #include "fault/format_text.h"
 #include "platform/platform.h"
 
@@ -13,8 +12,12 @@ namespace {
 
 constexpr std::uintptr_t kImageCodeStart = 0x1000;  // where code starts past a module's headers
 
+// The dialogue's I/O check, handed over by the top-level fault handler: the
+// report calls it once more, so the dialogue's layer stays above this one.
+void (*gCheckIo)() = nullptr;
+
 struct FaultModule {
-  char path[261];
+  char path[platform::kPathCapacity];
   std::uintptr_t offset;
 };
 
@@ -43,10 +46,12 @@ void WriteToStandardError(const char* text, std::size_t length) {
 
 }  // namespace
 
+void UseIoCheck(void (*checkIo)()) { gCheckIo = checkIo; }
+
 std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
                                std::size_t capacity) {
   FaultModule module = LocateFault(reinterpret_cast<std::uintptr_t>(address));
-  char name[261];
+  char name[platform::kPathCapacity];
   FormatTemplate(name, sizeof name, "%s",
                  {FormatArgument::Text(PathTail(module.path, platform::kPathSeparators))});
   const char* message = fault.Message();
@@ -63,7 +68,7 @@ void ReportFault(const Exception& fault, const void* address) {
   std::size_t length = FormatFaultMessage(fault, address, report, sizeof report);
   DrainOutput();
   // A code still pending, or a failure of that drain, is reported instead.
-  CheckIo();
+  gCheckIo();
   platform::Active().ConvertToOem(report);
   WriteToStandardError(report, length);
   WriteToStandardError("\r\n", 2);

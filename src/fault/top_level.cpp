@@ -1,10 +1,10 @@
 #include "fault/top_level.h"
 
-#include "console/extended_real.h"
 #include "console/io_status.h"
 #include "fault/raise.h"
 #include "fault/report.h"
 #include "platform/platform.h"
+#include "processor/extended_real.h"
 
 namespace coordentry {
 namespace {
@@ -31,7 +31,8 @@ void StartUp() {
   platform::Active().InstallFaultTraps(DeliverProcessorFault);
 }
 
-void RunUnderTopLevelFaultHandler(void (*dialogue)()) {
+void RunUnderTopLevelFaultHandler(void (*dialogue)(), void (*checkIo)()) {
+  UseIoCheck(checkIo);
   CaughtFault caught;
   DialogueCall call{dialogue};
   if (RunTrapped(RunDialogueBody, &call, caught)) EndProcess(0);

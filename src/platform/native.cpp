@@ -1,12 +1,24 @@
-// The native backend: the operating system the program is built for.
+// The native backend: the operating system the program is built for. Each
+// backend is a folder of .inc files holding only code for what it names:
+//   posix/    generic POSIX, true of every UNIX variant;
+//   linux/    Linux (the loader's module list, /proc, signal codes), with a
+//             folder per processor for the signal context;
+//   windows/  Windows.
+// A port to another system adds its folder and one #elif below.
 #include "platform/platform.h"
 
 #if defined(_WIN32)
-#include "windows/streams.inc"
-#include "windows/faults.inc"
+#include "platform/windows/streams.inc"
+#include "platform/windows/faults.inc"
+#elif defined(__linux__)
+#include "platform/posix/streams.inc"
+#include "platform/posix/process.inc"
+#include "platform/linux/debugger.inc"
+#include "platform/linux/fault_translation.inc"
+#include "platform/linux/modules.inc"
+#include "platform/posix/fault_signals.inc"
 #else
-#include "posix/streams.inc"
-#include "posix/faults.inc"
+#error "no backend for this operating system: write src/platform/<system>/ and name it in src/platform/native.cpp"
 #endif
 
 namespace coordentry::platform {
@@ -14,19 +26,41 @@ namespace {
 
 #if defined(_WIN32)
 constexpr Operations kNative = {
-    WindowsSetConsoleInputCodePage, WindowsSetConsoleOutputCodePage,
-    WindowsStandardInput,  WindowsStandardOutput, WindowsStandardError,
-    WindowsClassify,       WindowsRelease,        WindowsRead,
-    WindowsWrite,          WindowsFindModule,     WindowsExecutablePath, WindowsConvertToOem,
-    WindowsLastChanceFilter, WindowsInstallFaultTraps, WindowsExitProcess,
+    .SetConsoleInputCodePage = WindowsSetConsoleInputCodePage,
+    .SetConsoleOutputCodePage = WindowsSetConsoleOutputCodePage,
+    .StandardInput = WindowsStandardInput,
+    .StandardOutput = WindowsStandardOutput,
+    .StandardError = WindowsStandardError,
+    .Classify = WindowsClassify,
+    .Release = WindowsRelease,
+    .Read = WindowsRead,
+    .Write = WindowsWrite,
+    .FindModule = WindowsFindModule,
+    .ExecutablePath = WindowsExecutablePath,
+    .ConvertToOem = WindowsConvertToOem,
+    .LastChanceFilter = WindowsLastChanceFilter,
+    .InstallFaultTraps = WindowsInstallFaultTraps,
+    .RemoveFaultTraps = WindowsRemoveFaultTraps,
+    .ExitProcess = WindowsExitProcess,
 };
 #else
 constexpr Operations kNative = {
-    IgnoreCodePage,        IgnoreCodePage,
-    PosixStandardInput,    PosixStandardOutput,   PosixStandardError,
-    PosixClassify,         PosixRelease,          PosixRead,
-    PosixWrite,            PosixFindModule,       PosixExecutablePath,   PosixConvertToOem,
-    PosixLastChanceFilter, PosixInstallFaultTraps, PosixExitProcess,
+    .SetConsoleInputCodePage = IgnoreCodePage,
+    .SetConsoleOutputCodePage = IgnoreCodePage,
+    .StandardInput = PosixStandardInput,
+    .StandardOutput = PosixStandardOutput,
+    .StandardError = PosixStandardError,
+    .Classify = PosixClassify,
+    .Release = PosixRelease,
+    .Read = PosixRead,
+    .Write = PosixWrite,
+    .FindModule = LinuxFindModule,
+    .ExecutablePath = LinuxExecutablePath,
+    .ConvertToOem = PosixConvertToOem,
+    .LastChanceFilter = LinuxLastChanceFilter,
+    .InstallFaultTraps = PosixInstallFaultTraps,
+    .RemoveFaultTraps = PosixRemoveFaultTraps,
+    .ExitProcess = PosixExitProcess,
 };
 #endif
 

@@ -1,7 +1,9 @@
 // The operating system as the rest of the program sees it: one narrow table of
 // operations. The program calls only these; the native backend for the system
-// it is built for (POSIX or Windows) fills the table, and a test can put a
-// scripted table in its place.
+// it is built for (native.cpp) fills the table, and a test can put a scripted
+// table in its place.
+//
+// Portable: this header names no operating system's types or calls.
 #pragma once
 
 #include <cstddef>
@@ -42,11 +44,15 @@ struct ProcessorException {
   std::uintptr_t parameters[2];
 };
 
+// Room for a module's full path with its terminating zero, as Windows sizes
+// it (MAX_PATH + 1); a module's name takes at most one character less.
+inline constexpr std::size_t kPathCapacity = 261;
+
 // Where a code address lies: the module (executable or shared library) that
 // holds it, its load base and its full path.
 struct ModuleInfo {
   std::uintptr_t base;
-  char path[261];
+  char path[kPathCapacity];
 };
 
 // Receives a processor exception once the operating system has delivered it.
@@ -85,6 +91,9 @@ struct Operations {
   // and keeps the process alive when a write meets a closed pipe or the file
   // size limit.
   void (*InstallFaultTraps)(ProcessorFaultSink sink);
+  // Puts back what InstallFaultTraps replaced (for a test that installs the
+  // traps for a while).
+  void (*RemoveFaultTraps)();
   // Ends the process with the exit code; never returns.
   void (*ExitProcess)(int exitCode);
 };

@@ -117,12 +117,25 @@ void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
   std::longjmp(*gExitLanding, 1);
 }
 
+void ScriptedRemoveFaultTraps() { gScript.sink = nullptr; }
+
 constexpr Operations kScripted = {
-    InputCodePage,      OutputCodePage,         ScriptedInput,
-    ScriptedOutput,     ScriptedError,          ScriptedClassify,
-    ScriptedRelease,    ScriptedReadCall,       ScriptedWrite,
-    ScriptedFindModule, ScriptedExecutablePath, ScriptedConvertToOem,
-    ScriptedLastChanceFilter, ScriptedInstallFaultTraps, ScriptedExitProcess,
+    .SetConsoleInputCodePage = InputCodePage,
+    .SetConsoleOutputCodePage = OutputCodePage,
+    .StandardInput = ScriptedInput,
+    .StandardOutput = ScriptedOutput,
+    .StandardError = ScriptedError,
+    .Classify = ScriptedClassify,
+    .Release = ScriptedRelease,
+    .Read = ScriptedReadCall,
+    .Write = ScriptedWrite,
+    .FindModule = ScriptedFindModule,
+    .ExecutablePath = ScriptedExecutablePath,
+    .ConvertToOem = ScriptedConvertToOem,
+    .LastChanceFilter = ScriptedLastChanceFilter,
+    .InstallFaultTraps = ScriptedInstallFaultTraps,
+    .RemoveFaultTraps = ScriptedRemoveFaultTraps,
+    .ExitProcess = ScriptedExitProcess,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // is named by the first argument.
 #include <cstring>
 
+#include "dialogue/check_io.h"
 #include "fault/top_level.h"
 
 namespace {
@@ -63,5 +64,5 @@ int main(int argc, char** argv) {
   }
   if (gChosen == nullptr) return 2;
   coordentry::StartUp();
-  coordentry::RunUnderTopLevelFaultHandler(RunChosen);
+  coordentry::RunUnderTopLevelFaultHandler(RunChosen, coordentry::CheckIo);
 }

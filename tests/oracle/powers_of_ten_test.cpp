@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/extended_real.h"
 #include "mpfr_model.h"
+#include "processor/extended_real.h"
 
 namespace coordentry::oracle {
 namespace {

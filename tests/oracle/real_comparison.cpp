@@ -7,9 +7,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "console/extended_real.h"
 #include "console/number_parsing.h"
 #include "mpfr_model.h"
+#include "processor/extended_real.h"
 
 namespace coordentry::oracle {
 namespace {

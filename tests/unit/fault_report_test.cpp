@@ -86,7 +86,7 @@ TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
 
 // The scripted process, run from start-up to its end under the top-level handler.
 int RunProgram() {
-  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
+  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); });
 }
 
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
@@ -156,7 +156,7 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
   InModule(script);
   IoStatus = 106;
   EXPECT_EQ(platform::RunUntilExit([] {
-              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00400020)); });
+              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00400020)); }, CheckIo);
             }),
             1);
   EXPECT_NE(script.errorText.find("\r\nInvalid numeric input.\r\n\r\n"), std::string::npos);

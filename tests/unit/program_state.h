@@ -32,10 +32,9 @@ inline std::optional<CaughtFault> RunDialogueTrapped() {
 
 }  // namespace coordentry::testing
 
-#include <csignal>
 #include <gtest/gtest.h>
 
-#include "console/extended_real.h"
+#include "processor/extended_real.h"
 
 namespace coordentry::testing {
 
@@ -50,7 +49,7 @@ class FloatingPointTraps : public ::testing::Test {
   }
   void TearDown() override {
     ResetFloatingPointState(saved_);
-    for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP}) std::signal(signal, SIG_DFL);
+    platform::Native().RemoveFaultTraps();
   }
 
  private:

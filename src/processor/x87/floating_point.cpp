@@ -1,4 +1,5 @@
-#include "console/extended_real.h"
+// The x87 and SSE control registers. Processor code only.
+#include "processor/extended_real.h"
 
 namespace coordentry {
 namespace {
@@ -8,9 +9,15 @@ namespace {
 constexpr unsigned kSseControl = 0x1900;
 constexpr unsigned kSseExceptionFlags = 0x3F;
 
+// The processor's own defaults: every exception masked, round to nearest,
+// the x87 at its 64-bit significand.
+constexpr FloatingPointControl kMasked = {0x037F, 0x1F80};
+
 }  // namespace
 
 void SetFloatingPointEnvironment() { ResetFloatingPointState({kX87ControlWord, kSseControl}); }
+
+void SetMaskedFloatingPointEnvironment() { ResetFloatingPointState(kMasked); }
 
 FloatingPointControl CurrentFloatingPointControl() {
   FloatingPointControl control{};
