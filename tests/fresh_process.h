@@ -10,7 +10,7 @@
 #include "dialogue/records.h"
 #include "platform/scripted.h"
 
-namespace coordentry::testing {
+namespace coordentry::test_support {
 
 // Resets the script, the input and output streams, IoStatus and the records,
 // freeing the triangle table of the run before.
@@ -27,4 +27,4 @@ inline platform::Script& FreshProcess() {
   return script;
 }
 
-}  // namespace coordentry::testing
+}  // namespace coordentry::test_support

@@ -23,7 +23,7 @@
 namespace coordentry {
 namespace {
 
-using testing::FreshProcess;
+using test_support::FreshProcess;
 
 const void* At(std::uintptr_t address) { return reinterpret_cast<const void*>(address); }
 
@@ -92,7 +92,7 @@ int RunProgram() {
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   platform::Script& script = FreshProcess();
   InModule(script);
-  testing::Feed(script, {"1 x 3 4\n"});
+  test_support::Feed(script, {"1 x 3 4\n"});
   EXPECT_EQ(RunProgram(), 1);
   // 68 bytes pending on a pipe are drained before the report's two writes.
   const std::vector<std::string> tail(script.events.end() - 5, script.events.end());
@@ -105,7 +105,7 @@ TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
 
 TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
   platform::Script& script = FreshProcess();
-  testing::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
+  test_support::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(script.events.back(), "exit 0");
   EXPECT_EQ(script.Output().size(), 125u);
@@ -116,7 +116,7 @@ TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
 TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
   for (const char* input : {"0 0 0 0\n0\n\n", "x\n"}) {
     platform::Script& script = FreshProcess();
-    testing::Feed(script, {input});
+    test_support::Feed(script, {input});
     RunProgram();
     std::vector<std::string> codePages;
     for (const std::string& event : script.events) {
@@ -132,19 +132,19 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
   script.debuggerAttached = true;
-  testing::Feed(script, {"x\n"});
+  test_support::Feed(script, {"x\n"});
   RunProgram();
   std::_Exit(script.errorText.empty() ? 3 : 4);  // not reached: no report, no end
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), ::testing::KilledBySignal(SIGILL), "");
+  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(SIGILL), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
   platform::Script& script = FreshProcess();
   script.writeFailures[0] = 32;
-  testing::Feed(script, {"1 2 3 4\n-2\n"});
+  test_support::Feed(script, {"1 2 3 4\n-2\n"});
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_NE(script.errorText.find("Exception EInOutError in module"), std::string::npos);
   EXPECT_NE(script.errorText.find("\r\nI/O error 32.\r\n\r\n"), std::string::npos);
@@ -167,7 +167,7 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
 TEST(ReportFault, WithoutStandardErrorTheExitCodeIsStillOne) {
   platform::Script& script = FreshProcess();
   script.errorAvailable = false;
-  testing::Feed(script, {"x\n"});
+  test_support::Feed(script, {"x\n"});
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_TRUE(script.errorText.empty());
 }
@@ -228,7 +228,7 @@ TEST(FaultKinds, TheOutOfMemoryFaultNamesItsKindAndMessage) {
   const rlimit limit{kSpace, kSpace};
   setrlimit(RLIMIT_AS, &limit);
   TriangleCount = 44739241;
-  std::optional<CaughtFault> caught = testing::Trapped([] { SizeTriangleTable(); });
+  std::optional<CaughtFault> caught = test_support::Trapped([] { SizeTriangleTable(); });
   std::_Exit(caught && caught->fault == &OutOfMemoryFault() ? 0 : 1);
 }
 
@@ -236,7 +236,7 @@ TEST(FaultKinds, ATableThatCannotBeHadRaisesTheStartUpObject) {
   if (std::getenv("COORDENTRY_SANITIZED") != nullptr) {
     GTEST_SKIP() << "the sanitizers' shadow memory needs the whole address space";
   }
-  EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), testing::ExitedWithCode(0), "");
 }
 
 // The module's name is what follows the last separator of the set given.
