@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "fault/report.h"
 #include "fault/top_level.h"
 #include "program_state.h"
+#include "support/fault_report.h"
 
 namespace coordentry {
 namespace {
@@ -35,12 +37,27 @@ std::string Format(const Exception& fault, const void* address, std::size_t capa
   return std::string(buffer.data(), length);
 }
 
+// The module coordentry.exe at 0x00400000, in the executable other.exe.
 void InModule(platform::Script& script) {
   script.moduleBase = 0x00400000;
   script.moduleSize = 0x00100000;
   const std::string separator(1, platform::kPathSeparators[0]);
   script.modulePath = separator + "Program Files" + separator + "coordentry" + separator + "coordentry.exe";
   script.executablePath = separator + "bin" + separator + "other.exe";
+}
+
+// A report of a fault raised by the process's real code, which lies outside
+// the module InModule sets: in other.exe, with an offset as wide as the
+// 64-bit address needs.
+testing::AssertionResult IsReportFromRealCode(const std::string& errorText,
+                                              std::string_view message,
+                                              std::string* offset = nullptr) {
+  return test_support::IsReport(errorText,
+                                {.kind = "EInOutError",
+                                 .module = "other.exe",
+                                 .message = message,
+                                 .offsetMayBeWider = true},
+                                offset);
 }
 
 TEST(FormatFaultMessage, TheTwoLinesAndTheTerminator) {
@@ -98,9 +115,7 @@ TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   const std::vector<std::string> tail(script.events.end() - 5, script.events.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"write 68", "oem", "error write", "error write",
                                             "exit 1"}));
-  EXPECT_EQ(script.errorText.substr(0, 39), "Exception EInOutError in module other.e");
-  EXPECT_EQ(script.errorText.substr(script.errorText.find("\r\n")),
-            "\r\nInvalid numeric input.\r\n\r\n");
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input"));
 }
 
 TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
@@ -143,12 +158,12 @@ TEST(ReportFault, UnderADebuggerNoReportIsMade) {
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
   platform::Script& script = FreshProcess();
+  InModule(script);
   script.writeFailures[0] = 32;
   test_support::Feed(script, {"1 2 3 4\n-2\n"});
   EXPECT_EQ(RunProgram(), 1);
-  EXPECT_NE(script.errorText.find("Exception EInOutError in module"), std::string::npos);
-  EXPECT_NE(script.errorText.find("\r\nI/O error 32.\r\n\r\n"), std::string::npos);
-  EXPECT_EQ(script.errorText.find("Range"), std::string::npos);
+  // Not the range error of the count -2.
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "I/O error 32"));
 }
 
 TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
@@ -159,8 +174,9 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
               RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00400020)); });
             }),
             1);
-  EXPECT_NE(script.errorText.find("\r\nInvalid numeric input.\r\n\r\n"), std::string::npos);
-  EXPECT_EQ(script.errorText.find("00000020"), std::string::npos);  // not the overflow's address
+  std::string offset;
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input", &offset));
+  EXPECT_NE(offset, "00000020");  // not the overflow's address
   EXPECT_EQ(IoStatus, 0);
 }
 
