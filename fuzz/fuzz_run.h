@@ -8,7 +8,7 @@
 
 namespace coordentry::fuzz {
 
-using testing::FreshProcess;
+using test_support::FreshProcess;
 
 // Stops the run with a message when an invariant does not hold: libFuzzer
 // keeps the input that did it.

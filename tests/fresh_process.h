@@ -10,7 +10,7 @@
 #include "dialogue/records.h"
 #include "platform/scripted.h"
 
-namespace coordentry::testing {
+namespace coordentry::test_support {
 
 inline platform::Script& FreshProcess() {
   platform::Script& script = platform::UseScript();
@@ -18,4 +18,4 @@ inline platform::Script& FreshProcess() {
   return script;
 }
 
-}  // namespace coordentry::testing
+}  // namespace coordentry::test_support

@@ -1,9 +1,6 @@
 #include "expected_text.h"
 
-#include <cstdio>
 #include <stdexcept>
-
-#include "program_under_test.h"
 
 namespace coordentry::e2e {
 namespace {
@@ -14,8 +11,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   throw std::invalid_argument("not a hex digit");
 }
-
-bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
 
@@ -64,46 +59,6 @@ std::string PromptsThroughTriangle(std::uint32_t triangles) {
   std::string all = SquarePromptLine() + CountPrompt();
   for (std::uint32_t i = 1; i <= triangles; ++i) all += TrianglePromptLine(i);
   return all;
-}
-
-bool MatchesReport(const std::string& report, std::string_view kind, std::string_view message,
-                   std::string* offset) {
-  const std::string head =
-      "Exception " + std::string(kind) + " in module " + Platform().moduleName + " at ";
-  const std::string tail = ".\r\n" + std::string(message) + ".\r\n\r\n";
-  constexpr std::size_t kDigits = 8;
-  if (report.size() != head.size() + kDigits + tail.size()) return false;
-  if (report.compare(0, head.size(), head) != 0) return false;
-  if (report.compare(head.size() + kDigits, tail.size(), tail) != 0) return false;
-  std::string digits = report.substr(head.size(), kDigits);
-  for (char c : digits) {
-    if (!IsUpperHex(c)) return false;
-  }
-  if (offset != nullptr) *offset = digits;
-  return true;
-}
-
-std::string ReportOf(std::string_view kind, std::string_view message) {
-  return "Exception " + std::string(kind) + " in module " + Platform().moduleName +
-         " at XXXXXXXX.\r\n" + std::string(message) + ".\r\n\r\n";
-}
-
-std::string Visible(std::string_view bytes) {
-  std::string shown;
-  for (unsigned char c : bytes) {
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c < 0x20 || c > 0x7E) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      shown += hex;
-    } else {
-      shown.push_back(static_cast<char>(c));
-    }
-  }
-  return shown;
 }
 
 }  // namespace coordentry::e2e

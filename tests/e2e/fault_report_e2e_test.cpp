@@ -136,27 +136,34 @@ TEST(FaultOffset, NamesTheCheckOfTheFailingStatement) {
   EXPECT_NE(OffsetOf("1 x\n2e309\n", kInOutError, kMalformed), square) << "the report's check";
 }
 
-TEST(FaultOrder, PendingPromptsPrecedeTheReportOnAPipe) {
+// A malformed value of triangle 1, standard error a duplicate of standard
+// output.
+RunOptions MalformedTriangleWithErrorOnOutput() {
   RunOptions options;
   options.inputBytes = "1 2 3 4\n1\n1 1 1 x\n";
   options.error = ErrorTo::SameAsOutput;
-  RunResult run = RunProgram(options);
-  EXPECT_TRUE(ExitedWith(run, 1));
-  const std::string prompts = PromptsThroughTriangle(1);
-  ASSERT_TRUE(SameBytes(run.out.substr(0, prompts.size()), prompts));
-  EXPECT_TRUE(IsReport(run.out.substr(prompts.size()), kInOutError, kMalformed));
+  return options;
 }
 
-TEST(FaultOrder, PendingPromptsPrecedeTheReportInAFile) {
-  RunOptions options;
-  options.inputBytes = "1 2 3 4\n1\n1 1 1 x\n";
-  options.error = ErrorTo::SameAsOutput;
-  std::string written;
-  RunResult run = RunToFile(options, "coordentry_e2e_fault_output.txt", written);
-  EXPECT_TRUE(ExitedWith(run, 1));
+// The prompts through triangle 1, then the report of its malformed value.
+void ExpectPromptsThenTheReport(const std::string& written) {
   const std::string prompts = PromptsThroughTriangle(1);
   ASSERT_TRUE(SameBytes(written.substr(0, prompts.size()), prompts));
   EXPECT_TRUE(IsReport(written.substr(prompts.size()), kInOutError, kMalformed));
+}
+
+TEST(FaultOrder, PendingPromptsPrecedeTheReportOnAPipe) {
+  RunResult run = RunProgram(MalformedTriangleWithErrorOnOutput());
+  EXPECT_TRUE(ExitedWith(run, 1));
+  ExpectPromptsThenTheReport(run.out);
+}
+
+TEST(FaultOrder, PendingPromptsPrecedeTheReportInAFile) {
+  std::string written;
+  RunResult run =
+      RunToFile(MalformedTriangleWithErrorOnOutput(), "coordentry_e2e_fault_output.txt", written);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  ExpectPromptsThenTheReport(written);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string_view>
+
+#include "support/run_target.h"
 
 namespace coordentry::e2e {
 namespace {
@@ -48,13 +49,6 @@ PlatformExpectations WindowsUnderWine() {
   return wine;
 }
 
-Command Split(std::string_view line) {
-  Command words;
-  std::istringstream stream{std::string(line)};
-  for (std::string word; stream >> word;) words.push_back(word);
-  return words;
-}
-
 bool RunsUnderWine() {
   const std::string launcher = std::filesystem::path(ProgramCommand().front()).filename().string();
   return launcher.starts_with("wine");
@@ -63,17 +57,8 @@ bool RunsUnderWine() {
 }  // namespace
 
 const Command& ProgramCommand() {
-  static const Command command = [] {
-    const char* given = std::getenv("COORDENTRY_PROGRAM");
-    if (given != nullptr && *given != '\0') return Split(given);
-    return Command{COORDENTRY_BUILT_PROGRAM};
-  }();
+  static const Command command = CommandFrom("COORDENTRY_PROGRAM", COORDENTRY_BUILT_PROGRAM);
   return command;
-}
-
-bool TargetIsWindows() {
-  const char* target = std::getenv("COORDENTRY_TARGET");
-  return target != nullptr && std::string_view(target) == "windows";
 }
 
 const PlatformExpectations& Platform() {

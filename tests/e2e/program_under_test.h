@@ -6,9 +6,11 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "process_runner.h"
+#include "support/process_runner.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
 
 struct PlatformExpectations {
   std::string moduleName;         // the executable's file name in the report
@@ -35,9 +37,8 @@ struct PlatformExpectations {
 // this suite.
 const Command& ProgramCommand();
 
-// COORDENTRY_TARGET: "windows" or "linux" (the default).
+// By COORDENTRY_TARGET (support/run_target.h), and whether wine runs it.
 const PlatformExpectations& Platform();
-bool TargetIsWindows();
 
 // True when the program runs under AddressSanitizer, whose shadow memory needs
 // more address space than any limit the table case can set.

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "expected_text.h"
 #include "program_under_test.h"
+#include "support/fault_report.h"
 
 namespace coordentry::e2e {
 
@@ -57,32 +57,10 @@ RunResult RunToFile(RunOptions options, std::string_view name, std::string& writ
   return run;
 }
 
-testing::AssertionResult ExitedWith(const RunResult& result, int exitCode) {
-  if (result.end == RunEnd::Exited && result.exitCode == exitCode) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure() << "expected exit code " << exitCode << ", the program "
-                                     << Describe(result) << "\n  stdout: " << Visible(result.out)
-                                     << "\n  stderr: " << Visible(result.err);
-}
-
-testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected) {
-  if (actual == expected) return testing::AssertionSuccess();
-  std::size_t first = 0;
-  while (first < actual.size() && first < expected.size() && actual[first] == expected[first]) {
-    ++first;
-  }
-  return testing::AssertionFailure() << "bytes differ from offset " << first << " (got "
-                                     << actual.size() << " bytes, expected " << expected.size()
-                                     << ")\n  got:      " << Visible(actual)
-                                     << "\n  expected: " << Visible(expected);
-}
-
-testing::AssertionResult IsReport(const std::string& actual, std::string_view kind,
+testing::AssertionResult IsReport(std::string_view actual, std::string_view kind,
                                   std::string_view message, std::string* offset) {
-  if (MatchesReport(actual, kind, message, offset)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "not the expected report\n  got:      " << Visible(actual)
-                                     << "\n  expected: " << Visible(ReportOf(kind, message));
+  return test_support::IsReport(
+      actual, {.kind = kind, .module = Platform().moduleName, .message = message}, offset);
 }
 
 }  // namespace coordentry::e2e

@@ -1,4 +1,5 @@
-// Assertions on a finished run, with failure messages that show the bytes.
+// Runs of the program under test, and the assertions on them (the general
+// ones from support/run_assertions.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "process_runner.h"
+#include "support/run_assertions.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
 
 // Runs the program under test.
 RunResult RunProgram(const RunOptions& options);
@@ -29,9 +32,9 @@ std::filesystem::path TemporaryFile(std::string_view name);
 // the file is removed.
 RunResult RunToFile(RunOptions options, std::string_view name, std::string& written);
 
-testing::AssertionResult ExitedWith(const RunResult& result, int exitCode);
-testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected);
-testing::AssertionResult IsReport(const std::string& actual, std::string_view kind,
+// The program's fault report (support/fault_report.h) from the program
+// under test's module.
+testing::AssertionResult IsReport(std::string_view actual, std::string_view kind,
                                   std::string_view message, std::string* offset = nullptr);
 
 }  // namespace coordentry::e2e

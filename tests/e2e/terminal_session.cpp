@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -18,16 +16,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession(const Command& command, bool enterIsReturn) {
   int slave = -1;
   termios settings{};
-  if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) Fail("openpty");
+  if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) FailWithErrno("openpty");
   tcgetattr(slave, &settings);
   // Line editing stays on, so the program gets a line at each Enter; echo and
   // output processing are off, so the screen shows only what it wrote.
@@ -38,7 +32,7 @@ TerminalSession::TerminalSession(const Command& command, bool enterIsReturn) {
   fcntl(master_, F_SETFD, FD_CLOEXEC);
 
   pid_ = fork();
-  if (pid_ < 0) Fail("fork");
+  if (pid_ < 0) FailWithErrno("fork");
   if (pid_ == 0) {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
@@ -85,7 +79,7 @@ bool TerminalSession::WaitFor(std::string_view text, Milliseconds timeout) {
 void TerminalSession::Type(std::string_view keys) {
   while (!keys.empty()) {
     ssize_t put = write(master_, keys.data(), keys.size());
-    if (put < 0 && errno != EAGAIN && errno != EINTR) Fail("typing on the terminal");
+    if (put < 0 && errno != EAGAIN && errno != EINTR) FailWithErrno("typing on the terminal");
     if (put > 0) keys.remove_prefix(static_cast<std::size_t>(put));
   }
 }
@@ -110,13 +104,7 @@ RunResult TerminalSession::Finish(Milliseconds timeout) {
     ReadAvailable(20);
   }
   ReadAvailable(0);
-  if (WIFEXITED(status_)) {
-    result.end = RunEnd::Exited;
-    result.exitCode = WEXITSTATUS(status_);
-  } else {
-    result.end = RunEnd::Signalled;
-    result.signal = WTERMSIG(status_);
-  }
+  SetEnd(result, status_);
   result.out = screen_;
   return result;
 }

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "process_runner.h"
+#include "support/process_runner.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
 
 class TerminalSession {
  public:

@@ -1,71 +1,34 @@
 // Runs the fault-provoking program and reads its fault report.
-#include <cstdlib>
-#include <regex>
-#include <sstream>
+#include <algorithm>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "support/fault_report.h"
+#include "support/process_runner.h"
+#include "support/run_assertions.h"
+#include "support/run_target.h"
+
+namespace coordentry::test_support {
 namespace {
-
-struct Outcome {
-  int exitCode = -1;
-  std::string report;
-};
 
 // The program as a command line: COORDENTRY_FAULT_PROGRAM when set (for
 // instance "wine build-win32/tests/faults/provoke_fault.exe"), else the one
 // built beside this test.
-std::vector<std::string> ProgramCommand() {
-  const char* command = std::getenv("COORDENTRY_FAULT_PROGRAM");
-  std::istringstream words(command != nullptr ? command : PROVOKE_FAULT_PATH);
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
-  return argv;
+const Command& ProgramCommand() {
+  static const Command command = CommandFrom("COORDENTRY_FAULT_PROGRAM", PROVOKE_FAULT_PATH);
+  return command;
 }
 
-bool ForWindows() {
-  const char* target = std::getenv("COORDENTRY_TARGET");
-  return target != nullptr && std::string(target) == "windows";
-}
+std::string ModuleName() { return TargetIsWindows() ? "provoke_fault.exe" : "provoke_fault"; }
 
-std::string ModuleName() { return ForWindows() ? "provoke_fault\\.exe" : "provoke_fault"; }
-
-Outcome Provoke(const std::string& fault) {
-  int pipeFds[2];
-  EXPECT_EQ(pipe(pipeFds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::vector<std::string> words = ProgramCommand();
-  words.push_back(fault);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child;
-  EXPECT_EQ(posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  // The report fits in the pipe, so the child never waits for it to be read.
-  // Wait for the child first: helper processes of wine may keep the pipe open.
-  int status = 0;
-  waitpid(child, &status, 0);
-  Outcome outcome;
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
-  char buffer[512];
-  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-    outcome.report.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipeFds[0]);
-  return outcome;
+RunResult Provoke(std::string_view fault) {
+  Command command = ProgramCommand();
+  command.emplace_back(fault);
+  RunOptions options;
+  options.input = InputFrom::DevNull;
+  return Run(command, options);
 }
 
 struct Case {
@@ -91,30 +54,47 @@ const Case kCases[] = {
     {"extended-invalid", "EInvalidOp", "Invalid floating point operation"},
 };
 
+// The case's report on the run's standard error, MODULE in its message
+// standing for the program's module name.
+testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
+                                    std::string* offset = nullptr) {
+  const std::string module = ModuleName();
+  std::string message = c.message;
+  if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
+    message.replace(at, 6, RegexLiteral(module));
+  }
+  return IsReport(run.err,
+                  {.kind = c.kind, .module = module, .message = message, .messageIsPattern = true},
+                  offset);
+}
+
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   for (const Case& c : kCases) {
-    Outcome outcome = Provoke(c.fault);
-    EXPECT_EQ(outcome.exitCode, 1) << c.fault;
-    std::string message = c.message;
-    if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
-      message.replace(at, 6, ModuleName());
-    }
-    std::regex expected(std::string("Exception ") + c.kind + " in module " + ModuleName() +
-                        " at [0-9A-F]{8}\\.\r\n" + message + "\\.\r\n\r\n");
-    EXPECT_TRUE(std::regex_match(outcome.report, expected)) << c.fault << ":\n" << outcome.report;
+    RunResult run = Provoke(c.fault);
+    EXPECT_TRUE(ExitedWith(run, 1)) << c.fault;
+    EXPECT_TRUE(IsReportOf(c, run)) << c.fault;
   }
 }
 
-std::string FirstLine(const std::string& report) { return report.substr(0, report.find('\r')); }
+std::string OffsetOf(std::string_view fault) {
+  const Case* c = std::ranges::find(kCases, fault, &Case::fault);
+  if (c == std::ranges::end(kCases)) {
+    ADD_FAILURE() << "no case " << fault;
+    return "";
+  }
+  std::string offset;
+  EXPECT_TRUE(IsReportOf(*c, Provoke(fault), &offset)) << fault;
+  return offset;
+}
 
 // The offset is relative to the module, so it does not move with the load
 // address; an access violation's message names absolute addresses, which may.
 TEST(ProcessorFaults, TheOffsetIsStableFromRunToRun) {
   for (const char* fault : {"integer-divide", "write-violation"}) {
-    EXPECT_EQ(FirstLine(Provoke(fault).report), FirstLine(Provoke(fault).report)) << fault;
+    EXPECT_EQ(OffsetOf(fault), OffsetOf(fault)) << fault;
   }
-  EXPECT_NE(FirstLine(Provoke("double-divide").report),
-            FirstLine(Provoke("extended-divide").report));
+  EXPECT_NE(OffsetOf("double-divide"), OffsetOf("extended-divide"));
 }
 
 }  // namespace
+}  // namespace coordentry::test_support

@@ -26,32 +26,42 @@ struct Range {
   }
 };
 
-class Number {
+// An MPFR or GMP variable, initialised by the class made from it and
+// cleared when it goes out of scope.
+template <class Variable, auto Clear>
+class Owned {
  public:
-  explicit Number(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
-  ~Number() { mpfr_clear(value_); }
-  Number(const Number&) = delete;
-  Number& operator=(const Number&) = delete;
-  mpfr_ptr get() { return value_; }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  ~Owned() { Clear(value_); }
+  auto get() { return &value_[0]; }
 
- private:
-  mpfr_t value_;
+ protected:
+  Owned() = default;
+  Variable value_;
 };
 
-class Integer {
+class Number : public Owned<mpfr_t, mpfr_clear> {
+ public:
+  explicit Number(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
+};
+
+class Integer : public Owned<mpz_t, mpz_clear> {
  public:
   Integer() { mpz_init(value_); }
-  ~Integer() { mpz_clear(value_); }
-  Integer(const Integer&) = delete;
-  Integer& operator=(const Integer&) = delete;
-  mpz_ptr get() { return value_; }
-
- private:
-  mpz_t value_;
 };
 
 // One rounded step in the current range, subnormals as the format has them.
 void Settle(mpfr_ptr x, int ternary) { mpfr_subnormalize(x, ternary, MPFR_RNDN); }
+
+// m times 2^shift; for a negative shift the bits below the unit are dropped.
+void Shift(mpz_ptr m, long shift) {
+  if (shift >= 0) {
+    mpz_mul_2exp(m, m, static_cast<mp_bitcnt_t>(shift));
+  } else {
+    mpz_fdiv_q_2exp(m, m, static_cast<mp_bitcnt_t>(-shift));
+  }
+}
 
 ExtendedBits EncodeExtended(mpfr_ptr x) {
   ExtendedBits bits;
@@ -69,17 +79,11 @@ ExtendedBits EncodeExtended(mpfr_ptr x) {
   const mpfr_exp_t exponent = mpfr_get_exp(x);  // |x| in [2^(exponent-1), 2^exponent)
   if (exponent >= -16381) {
     // Normal: the significand with its explicit top bit at bit 63.
-    long shift = 64 - static_cast<long>(mpz_sizeinbase(m.get(), 2));
-    mpz_mul_2exp(m.get(), m.get(), static_cast<mp_bitcnt_t>(shift));
+    Shift(m.get(), 64 - static_cast<long>(mpz_sizeinbase(m.get(), 2)));
     bits.signAndExponent = sign | static_cast<std::uint16_t>(exponent - 1 + 16383);
   } else {
     // Subnormal: the value in units of 2^-16445.
-    long shift = static_cast<long>(e) + 16445;
-    if (shift >= 0) {
-      mpz_mul_2exp(m.get(), m.get(), static_cast<mp_bitcnt_t>(shift));
-    } else {
-      mpz_fdiv_q_2exp(m.get(), m.get(), static_cast<mp_bitcnt_t>(-shift));
-    }
+    Shift(m.get(), static_cast<long>(e) + 16445);
   }
   bits.significand = mpz_get_ui(m.get());
   return bits;
@@ -95,17 +99,11 @@ std::uint64_t EncodeDouble(mpfr_ptr x) {
   const mpfr_exp_t exponent = mpfr_get_exp(x);
   std::uint64_t biased = 0;
   if (exponent >= -1021) {
-    long shift = 53 - static_cast<long>(mpz_sizeinbase(m.get(), 2));
-    mpz_mul_2exp(m.get(), m.get(), static_cast<mp_bitcnt_t>(shift));
+    Shift(m.get(), 53 - static_cast<long>(mpz_sizeinbase(m.get(), 2)));
     biased = static_cast<std::uint64_t>(exponent - 1 + 1023);
     mpz_clrbit(m.get(), 52);
   } else {
-    long shift = static_cast<long>(e) + 1074;
-    if (shift >= 0) {
-      mpz_mul_2exp(m.get(), m.get(), static_cast<mp_bitcnt_t>(shift));
-    } else {
-      mpz_fdiv_q_2exp(m.get(), m.get(), static_cast<mp_bitcnt_t>(-shift));
-    }
+    Shift(m.get(), static_cast<long>(e) + 1074);
   }
   return sign | (biased << 52) | mpz_get_ui(m.get());
 }

@@ -15,9 +15,9 @@
 namespace coordentry {
 namespace {
 
-using testing::Feed;
-using testing::FreshProcess;
-using testing::RunDialogueTrapped;
+using test_support::Feed;
+using test_support::FreshProcess;
+using test_support::RunDialogueTrapped;
 
 std::string Prompt(std::string_view text) { return std::string(text); }
 
@@ -256,13 +256,13 @@ TEST(CheckIo, MessagesComeFromTheTableOrTheTemplate) {
       {INT32_MIN, "I/O error -2147483648"}};
   for (const auto& [code, message] : cases) {
     IoStatus = code;
-    auto fault = testing::Trapped([] { CheckIo(); });
+    auto fault = test_support::Trapped([] { CheckIo(); });
     ASSERT_TRUE(fault.has_value());
     EXPECT_STREQ(fault->fault->Message(), message);
     EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, code);
     EXPECT_EQ(IoStatus, 0);
   }
-  EXPECT_FALSE(testing::Trapped([] { CheckIo(); }).has_value());
+  EXPECT_FALSE(test_support::Trapped([] { CheckIo(); }).has_value());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,11 +20,12 @@
 #include "fault/report.h"
 #include "fault/top_level.h"
 #include "program_state.h"
+#include "support/fault_report.h"
 
 namespace coordentry {
 namespace {
 
-using testing::FreshProcess;
+using test_support::FreshProcess;
 
 const void* At(std::uintptr_t address) { return reinterpret_cast<const void*>(address); }
 
@@ -35,12 +37,27 @@ std::string Format(const Exception& fault, const void* address, std::size_t capa
   return std::string(buffer.data(), length);
 }
 
+// The module coordentry.exe at 0x00400000, in the executable other.exe.
 void InModule(platform::Script& script) {
   script.moduleBase = 0x00400000;
   script.moduleSize = 0x00100000;
   const std::string separator(1, platform::kPathSeparators[0]);
   script.modulePath = separator + "Program Files" + separator + "coordentry" + separator + "coordentry.exe";
   script.executablePath = separator + "bin" + separator + "other.exe";
+}
+
+// A report of a fault raised by the process's real code, which lies outside
+// the module InModule sets: in other.exe, with an offset as wide as the
+// 64-bit address needs.
+testing::AssertionResult IsReportFromRealCode(const std::string& errorText,
+                                              std::string_view message,
+                                              std::string* offset = nullptr) {
+  return test_support::IsReport(errorText,
+                                {.kind = "EInOutError",
+                                 .module = "other.exe",
+                                 .message = message,
+                                 .offsetMayBeWider = true},
+                                offset);
 }
 
 TEST(FormatFaultMessage, TheTwoLinesAndTheTerminator) {
@@ -92,20 +109,18 @@ int RunProgram() {
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   platform::Script& script = FreshProcess();
   InModule(script);
-  testing::Feed(script, {"1 x 3 4\n"});
+  test_support::Feed(script, {"1 x 3 4\n"});
   EXPECT_EQ(RunProgram(), 1);
   // 68 bytes pending on a pipe are drained before the report's two writes.
   const std::vector<std::string> tail(script.events.end() - 5, script.events.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"write 68", "oem", "error write", "error write",
                                             "exit 1"}));
-  EXPECT_EQ(script.errorText.substr(0, 39), "Exception EInOutError in module other.e");
-  EXPECT_EQ(script.errorText.substr(script.errorText.find("\r\n")),
-            "\r\nInvalid numeric input.\r\n\r\n");
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input"));
 }
 
 TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
   platform::Script& script = FreshProcess();
-  testing::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
+  test_support::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(script.events.back(), "exit 0");
   EXPECT_EQ(script.Output().size(), 125u);
@@ -116,7 +131,7 @@ TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
 TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
   for (const char* input : {"0 0 0 0\n0\n\n", "x\n"}) {
     platform::Script& script = FreshProcess();
-    testing::Feed(script, {input});
+    test_support::Feed(script, {input});
     RunProgram();
     std::vector<std::string> codePages;
     for (const std::string& event : script.events) {
@@ -132,23 +147,23 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
   script.debuggerAttached = true;
-  testing::Feed(script, {"x\n"});
+  test_support::Feed(script, {"x\n"});
   RunProgram();
   std::_Exit(script.errorText.empty() ? 3 : 4);  // not reached: no report, no end
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), ::testing::KilledBySignal(SIGILL), "");
+  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(SIGILL), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
   platform::Script& script = FreshProcess();
+  InModule(script);
   script.writeFailures[0] = 32;
-  testing::Feed(script, {"1 2 3 4\n-2\n"});
+  test_support::Feed(script, {"1 2 3 4\n-2\n"});
   EXPECT_EQ(RunProgram(), 1);
-  EXPECT_NE(script.errorText.find("Exception EInOutError in module"), std::string::npos);
-  EXPECT_NE(script.errorText.find("\r\nI/O error 32.\r\n\r\n"), std::string::npos);
-  EXPECT_EQ(script.errorText.find("Range"), std::string::npos);
+  // Not the range error of the count -2.
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "I/O error 32"));
 }
 
 TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
@@ -159,15 +174,16 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
               RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00400020)); }, CheckIo);
             }),
             1);
-  EXPECT_NE(script.errorText.find("\r\nInvalid numeric input.\r\n\r\n"), std::string::npos);
-  EXPECT_EQ(script.errorText.find("00000020"), std::string::npos);  // not the overflow's address
+  std::string offset;
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input", &offset));
+  EXPECT_NE(offset, "00000020");  // not the overflow's address
   EXPECT_EQ(IoStatus, 0);
 }
 
 TEST(ReportFault, WithoutStandardErrorTheExitCodeIsStillOne) {
   platform::Script& script = FreshProcess();
   script.errorAvailable = false;
-  testing::Feed(script, {"x\n"});
+  test_support::Feed(script, {"x\n"});
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_TRUE(script.errorText.empty());
 }
@@ -228,7 +244,7 @@ TEST(FaultKinds, TheOutOfMemoryFaultNamesItsKindAndMessage) {
   const rlimit limit{kSpace, kSpace};
   setrlimit(RLIMIT_AS, &limit);
   TriangleCount = 44739241;
-  std::optional<CaughtFault> caught = testing::Trapped([] { SizeTriangleTable(); });
+  std::optional<CaughtFault> caught = test_support::Trapped([] { SizeTriangleTable(); });
   std::_Exit(caught && caught->fault == &OutOfMemoryFault() ? 0 : 1);
 }
 
@@ -236,7 +252,7 @@ TEST(FaultKinds, ATableThatCannotBeHadRaisesTheStartUpObject) {
   if (std::getenv("COORDENTRY_SANITIZED") != nullptr) {
     GTEST_SKIP() << "the sanitizers' shadow memory needs the whole address space";
   }
-  EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), testing::ExitedWithCode(0), "");
 }
 
 // The module's name is what follows the last separator of the set given.

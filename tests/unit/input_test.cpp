@@ -9,8 +9,8 @@
 namespace coordentry {
 namespace {
 
-using testing::Feed;
-using testing::FreshProcess;
+using test_support::Feed;
+using test_support::FreshProcess;
 
 // The bytes not yet taken from the current block.
 std::string Unread() {

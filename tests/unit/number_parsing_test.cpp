@@ -87,7 +87,7 @@ TEST(ParseReal, DigitsAreAccumulatedOneByOneNotRoundedOnce) {
   EXPECT_TRUE(SameBits(parsed.value, 0xC2781F49FFCFA6D6p+149L));
 }
 
-using ParseRealTraps = testing::FloatingPointTraps;
+using ParseRealTraps = test_support::FloatingPointTraps;
 
 // With the run's floating-point environment: the thresholds act on the total
 // exponent as computed, not on the size of the value, and an overflow in the
@@ -112,7 +112,7 @@ TEST_F(ParseRealTraps, ThresholdsActOnTheTotalExponent) {
   };
   for (const Case& c : cases) {
     ParsedReal parsed{};
-    auto fault = testing::Trapped([&] { parsed = Real(c.token); });
+    auto fault = test_support::Trapped([&] { parsed = Real(c.token); });
     if (c.overflows) {
       ASSERT_TRUE(fault.has_value()) << c.token;
       EXPECT_STREQ(fault->fault->ClassName(), "EOverflow") << c.token;

@@ -9,7 +9,7 @@
 namespace coordentry {
 namespace {
 
-using testing::FreshProcess;
+using test_support::FreshProcess;
 
 std::vector<std::size_t> WriteSizes(const platform::Script& script) {
   std::vector<std::size_t> sizes;

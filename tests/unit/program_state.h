@@ -9,7 +9,7 @@
 #include "fault/raise.h"
 #include "fresh_process.h"
 
-namespace coordentry::testing {
+namespace coordentry::test_support {
 
 // Input delivered as one read each.
 inline void Feed(platform::Script& script, std::initializer_list<std::string> chunks) {
@@ -30,17 +30,17 @@ inline std::optional<CaughtFault> RunDialogueTrapped() {
   return Trapped([] { RunDialogue(); });
 }
 
-}  // namespace coordentry::testing
+}  // namespace coordentry::test_support
 
 #include <gtest/gtest.h>
 
 #include "processor/extended_real.h"
 
-namespace coordentry::testing {
+namespace coordentry::test_support {
 
 // The run's floating-point environment with the processor's faults trapped,
 // for the length of one test; gtest itself runs with the default ones.
-class FloatingPointTraps : public ::testing::Test {
+class FloatingPointTraps : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = CurrentFloatingPointControl();
@@ -56,4 +56,4 @@ class FloatingPointTraps : public ::testing::Test {
   FloatingPointControl saved_{};
 };
 
-}  // namespace coordentry::testing
+}  // namespace coordentry::test_support

@@ -16,14 +16,10 @@
 #include <string>
 #include <utility>
 
-namespace coordentry::e2e {
+namespace coordentry::test_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
 
 // Writing to a program that has already ended must fail with EPIPE here, not
 // end the test process.
@@ -59,14 +55,14 @@ class Descriptor {
 
 void MakePipe(Descriptor& readEnd, Descriptor& writeEnd) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) Fail("pipe2");
+  if (pipe2(ends, O_CLOEXEC) != 0) FailWithErrno("pipe2");
   readEnd.Reset(ends[0]);
   writeEnd.Reset(ends[1]);
 }
 
 int OpenOrFail(const std::string& path, int flags) {
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("open " + path);
+  if (fd < 0) FailWithErrno("open " + path);
   return fd;
 }
 
@@ -172,7 +168,7 @@ RunResult Run(const Command& command, const RunOptions& options) {
   int childErr = errWrite.get();
 
   pid_t pid = fork();
-  if (pid < 0) Fail("fork");
+  if (pid < 0) FailWithErrno("fork");
   if (pid == 0) {
     Place(childIn, STDIN_FILENO);
     Place(childOut, STDOUT_FILENO);
@@ -252,14 +248,24 @@ RunResult Run(const Command& command, const RunOptions& options) {
   if (errRead.open()) Collect(errRead, result.err);
   if (killedAs) {
     result.end = *killedAs;
-  } else if (WIFEXITED(status)) {
-    result.end = RunEnd::Exited;
-    result.exitCode = WEXITSTATUS(status);
   } else {
-    result.end = RunEnd::Signalled;
-    result.signal = WTERMSIG(status);
+    SetEnd(result, status);
   }
   return result;
+}
+
+void SetEnd(RunResult& result, int waitStatus) {
+  if (WIFEXITED(waitStatus)) {
+    result.end = RunEnd::Exited;
+    result.exitCode = WEXITSTATUS(waitStatus);
+  } else {
+    result.end = RunEnd::Signalled;
+    result.signal = WTERMSIG(waitStatus);
+  }
+}
+
+[[noreturn]] void FailWithErrno(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
 std::string Describe(const RunResult& result) {
@@ -273,4 +279,4 @@ std::string Describe(const RunResult& result) {
   return "?";
 }
 
-}  // namespace coordentry::e2e
+}  // namespace coordentry::test_support

@@ -1,4 +1,4 @@
-// Runs the program as a separate process with its standard streams arranged
+// Runs a program as a separate process with its standard streams arranged
 // the way a user's shell could arrange them, and collects what it wrote.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace coordentry::e2e {
+namespace coordentry::test_support {
 
 using Command = std::vector<std::string>;
 using Milliseconds = std::chrono::milliseconds;
@@ -73,6 +73,13 @@ RunResult Run(const Command& command, const RunOptions& options);
 // How a run ended, for failure messages.
 std::string Describe(const RunResult& result);
 
+// Sets `result.end` and its code or signal from the status waitpid(2) gave
+// for a child that ended.
+void SetEnd(RunResult& result, int waitStatus);
+
+// Throws, naming the call that failed and errno's text.
+[[noreturn]] void FailWithErrno(const std::string& what);
+
 struct ChildLimits {
   std::optional<rlim_t> addressSpace;  // RLIMIT_AS, bytes
   std::optional<rlim_t> fileSize;      // RLIMIT_FSIZE, bytes
@@ -83,4 +90,4 @@ struct ChildLimits {
 [[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
                                  const std::vector<std::string>& environment = {});
 
-}  // namespace coordentry::e2e
+}  // namespace coordentry::test_support
