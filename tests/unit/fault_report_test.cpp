@@ -19,6 +19,7 @@
 #include "fault/processor_faults.h"
 #include "fault/report.h"
 #include "fault/top_level.h"
+#include "platform/exception_codes.h"
 #include "program_state.h"
 #include "support/fault_report.h"
 
@@ -188,6 +189,8 @@ TEST(ReportFault, WithoutStandardErrorTheExitCodeIsStillOne) {
   EXPECT_TRUE(script.errorText.empty());
 }
 
+namespace codes = platform::exception_codes;
+
 TEST(ProcessorFaults, KindsAndMessagesByExceptionCode) {
   FreshProcess();
   const struct {
@@ -195,20 +198,20 @@ TEST(ProcessorFaults, KindsAndMessagesByExceptionCode) {
     const char* kind;
     const char* message;
   } cases[] = {
-      {0xC0000094, "EDivByZero", "Division by zero"},
-      {0xC000008C, "ERangeError", "Range check error"},
-      {0xC0000095, "EIntOverflow", "Integer overflow"},
-      {0xC0000090, "EInvalidOp", "Invalid floating point operation"},
-      {0xC0000092, "EInvalidOp", "Invalid floating point operation"},
-      {0xC000008F, "EInvalidOp", "Invalid floating point operation"},
-      {0xC000008E, "EZeroDivide", "Floating point division by zero"},
-      {0xC0000091, "EOverflow", "Floating point overflow"},
-      {0xC0000093, "EUnderflow", "Floating point underflow"},
-      {0xC000008D, "EUnderflow", "Floating point underflow"},
-      {0xC0000096, "EPrivilege", "Privileged instruction"},
-      {0xC000013A, "EControlC", "Control-C hit"},
-      {0xC00000FD, "EStackOverflow", "Stack overflow"},
-      {0xC000001D, "EExternalException", "External exception C000001D"},
+      {codes::kIntegerDivideByZero, "EDivByZero", "Division by zero"},
+      {codes::kArrayBoundsExceeded, "ERangeError", "Range check error"},
+      {codes::kIntegerOverflow, "EIntOverflow", "Integer overflow"},
+      {codes::kFloatInvalidOperation, "EInvalidOp", "Invalid floating point operation"},
+      {codes::kFloatStackCheck, "EInvalidOp", "Invalid floating point operation"},
+      {codes::kFloatInexactResult, "EInvalidOp", "Invalid floating point operation"},
+      {codes::kFloatDivideByZero, "EZeroDivide", "Floating point division by zero"},
+      {codes::kFloatOverflow, "EOverflow", "Floating point overflow"},
+      {codes::kFloatUnderflow, "EUnderflow", "Floating point underflow"},
+      {codes::kFloatDenormalOperand, "EUnderflow", "Floating point underflow"},
+      {codes::kPrivilegedInstruction, "EPrivilege", "Privileged instruction"},
+      {codes::kControlCExit, "EControlC", "Control-C hit"},
+      {codes::kStackOverflow, "EStackOverflow", "Stack overflow"},
+      {codes::kIllegalInstruction, "EExternalException", "External exception C000001D"},
       {0x0000000A, "EExternalException", "External exception A"},
   };
   for (const auto& c : cases) {
@@ -222,11 +225,11 @@ TEST(ProcessorFaults, KindsAndMessagesByExceptionCode) {
 TEST(ProcessorFaults, AnAccessViolationNamesTheAccessAndTheModule) {
   platform::Script& script = FreshProcess();
   InModule(script);
-  Exception& inModule = MakeProcessorFault({0xC0000005, 0x00401000, 2, {1, 0x0000ABCD}});
+  Exception& inModule = MakeProcessorFault({codes::kAccessViolation, 0x00401000, 2, {1, 0x0000ABCD}});
   EXPECT_STREQ(inModule.Message(),
                "Access violation at address 00401000 in module 'coordentry.exe'. "
                "Write of address 0000ABCD");
-  Exception& outside = MakeProcessorFault({0xC0000005, 0x00000010, 2, {0, 0}});
+  Exception& outside = MakeProcessorFault({codes::kAccessViolation, 0x00000010, 2, {0, 0}});
   EXPECT_STREQ(outside.Message(), "Access violation at address 00000010. Read of address 00000000");
   EXPECT_STREQ(outside.ClassName(), "EAccessViolation");
 }
