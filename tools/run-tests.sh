@@ -2,34 +2,19 @@
 # Builds and runs every test: the unit and end-to-end suites on the Release
 # build, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the extra checks (reference oracle, short fuzz runs) and the Windows
-# build under wine where their files are present. Installs what a fresh
-# machine lacks with apt-get.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# build under wine where their scripts are present. Each build is a preset of
+# CMakePresets.json. Installs what a fresh machine lacks with apt-get.
+source "$(dirname "$0")/common.sh"
 
-jobs=$(nproc)
+need_packages cmake make g++ libgtest-dev
 
 stage() { printf '\n==== %s\n' "$*"; }
 
-build_and_test() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" --parallel "$jobs"
-  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
-}
-
 stage "Release build: unit and end-to-end tests"
-build_and_test build
+cmake --workflow --preset release
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
-# The program traps its own faults: the sanitizers must leave those signals to
-# it. (GCC warns falsely of uninitialized values in sanitized library code.)
-export ASAN_OPTIONS=allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-COORDENTRY_SANITIZED=1 build_and_test build-sanitize \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-unset ASAN_OPTIONS UBSAN_OPTIONS
+cmake --workflow --preset sanitize
 
 if [[ -x tools/run-extra-checks.sh ]]; then
   stage "Reference oracle and fuzzing"
