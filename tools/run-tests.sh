@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
-# build, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the extra checks (reference oracle, short fuzz runs) and the Windows
-# build under wine where their scripts are present. Each build is a preset of
-# CMakePresets.json. Installs what a fresh machine lacks with apt-get.
+# build, the program configured where GoogleTest is missing, the same suites
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the extra checks
+# (reference oracle, short fuzz runs) and the Windows build under wine where
+# their scripts are present. Each build is a preset of CMakePresets.json.
+# Installs what a fresh machine lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
 need_packages cmake make g++ libgtest-dev
@@ -12,6 +13,12 @@ stage() { printf '\n==== %s\n' "$*"; }
 
 stage "Release build: unit and end-to-end tests"
 cmake --workflow --preset release
+
+stage "The program configured where GoogleTest is missing"
+configured=$(cmake --preset program)
+grep -F "GoogleTest not found" <<<"$configured"
+cmake --build --preset program
+tools/check-example-run.sh build-program/coordentry
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
 cmake --workflow --preset sanitize
