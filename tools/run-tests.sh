@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
-# build, the program configured where GoogleTest is missing, the same suites
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the extra checks
-# (reference oracle, short fuzz runs) and the Windows build under wine where
-# their scripts are present. Each build is a preset of CMakePresets.json.
-# Installs what a fresh machine lacks with apt-get.
+# build and its Debian package checked and run, the program configured where
+# GoogleTest is missing, the same suites under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the extra checks (reference oracle, short
+# fuzz runs) and the Windows build and its zip under wine where their scripts
+# are present. Each build is a preset of CMakePresets.json. Installs what a
+# fresh machine lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
-need_packages cmake make g++ libgtest-dev
+need_packages cmake make g++ libgtest-dev dpkg-dev file lintian
 
 stage() { printf '\n==== %s\n' "$*"; }
 
-stage "Release build: unit and end-to-end tests"
-cmake --workflow --preset release
+# A Linux build: its suites, then its Debian package made, checked, unpacked
+# and run. The arguments after the preset run its programs (an emulator for
+# another processor's build).
+linux_build() {
+  local preset=$1
+  shift
+  cmake --workflow --preset "$preset"
+  tools/run-package-checks.sh "$preset" "$@"
+}
+
+stage "Release build: unit and end-to-end tests, the Debian package"
+linux_build release
 
 stage "The program configured where GoogleTest is missing"
 configured=$(cmake --preset program)
@@ -29,7 +40,7 @@ if [[ -x tools/run-extra-checks.sh ]]; then
 fi
 
 if [[ -x tools/run-windows-tests.sh ]]; then
-  stage "32-bit Windows build under wine"
+  stage "32-bit Windows build and its zip under wine"
   tools/run-windows-tests.sh
 fi
 
