@@ -13,24 +13,15 @@
 #    the time of a run that stops at the first triangle, and the peak resident
 #    memory while the program waits at the first triangle prompt.
 # Installs what a fresh machine lacks with apt-get.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../tools/common.sh"
 
 triangles=${1:-1000000}
 target_ratio=1.15
 
-missing=()
-for package in cmake ninja-build g++ python3 hyperfine libbenchmark-dev; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
-fi
+need_packages cmake make g++ python3 hyperfine libbenchmark-dev
 
 dir=build-bench
-cmake -S bench -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --workflow --preset bench
 
 echo
 echo "==== 1. Whole process, $triangles triangles"

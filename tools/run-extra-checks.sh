@@ -2,29 +2,17 @@
 # The reference oracle (MPFR) and a short run of each fuzz target.
 #   FUZZ_SECONDS=20   the budget of each fuzz target (they run side by side)
 # Installs what a fresh machine lacks with apt-get.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
 
-missing=()
-for package in cmake ninja-build libgtest-dev libmpfr-dev clang libclang-rt-14-dev; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}"
-fi
+need_packages cmake make g++ libgtest-dev libmpfr-dev clang libclang-rt-14-dev
 
-jobs=$(nproc)
 seconds=${FUZZ_SECONDS:-20}
 
 echo "== reference oracle"
-cmake -S . -B build-oracle -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-oracle --parallel "$jobs" --target oracle_tests
-build-oracle/tests/oracle/oracle_tests
+cmake --workflow --preset oracle
 
 echo "== fuzz targets, ${seconds} s each"
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz --parallel "$jobs"
+cmake --workflow --preset fuzz
 # The dialogue target puts the program's own SIGFPE handler in place.
 export ASAN_OPTIONS=allow_user_segv_handler=1:handle_sigfpe=0:detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -1,35 +1,38 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
-# build, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the extra checks (reference oracle, short fuzz runs) and the Windows
-# build under wine where their files are present. Installs what a fresh
-# machine lacks with apt-get.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# build and its Debian package checked and run, the program configured where
+# GoogleTest is missing, the same suites under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the extra checks (reference oracle, short
+# fuzz runs) and the Windows build and its zip under wine where their scripts
+# are present. Each build is a preset of CMakePresets.json. Installs what a
+# fresh machine lacks with apt-get.
+source "$(dirname "$0")/common.sh"
 
-jobs=$(nproc)
+need_packages cmake make g++ libgtest-dev dpkg-dev file lintian
 
 stage() { printf '\n==== %s\n' "$*"; }
 
-build_and_test() {
-  local dir=$1
+# A Linux build: its suites, then its Debian package made, checked, unpacked
+# and run. The arguments after the preset run its programs (an emulator for
+# another processor's build).
+linux_build() {
+  local preset=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" --parallel "$jobs"
-  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+  cmake --workflow --preset "$preset"
+  tools/run-package-checks.sh "$preset" "$@"
 }
 
-stage "Release build: unit and end-to-end tests"
-build_and_test build
+stage "Release build: unit and end-to-end tests, the Debian package"
+linux_build release
+
+stage "The program configured where GoogleTest is missing"
+configured=$(cmake --preset program)
+grep -F "GoogleTest not found" <<<"$configured"
+cmake --build --preset program
+tools/check-example-run.sh build-program/coordentry
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
-# The program traps its own faults: the sanitizers must leave those signals to
-# it. (GCC warns falsely of uninitialized values in sanitized library code.)
-export ASAN_OPTIONS=allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-COORDENTRY_SANITIZED=1 build_and_test build-sanitize \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized"
-unset ASAN_OPTIONS UBSAN_OPTIONS
+cmake --workflow --preset sanitize
 
 if [[ -x tools/run-extra-checks.sh ]]; then
   stage "Reference oracle and fuzzing"
@@ -37,7 +40,7 @@ if [[ -x tools/run-extra-checks.sh ]]; then
 fi
 
 if [[ -x tools/run-windows-tests.sh ]]; then
-  stage "32-bit Windows build under wine"
+  stage "32-bit Windows build and its zip under wine"
   tools/run-windows-tests.sh
 fi
 

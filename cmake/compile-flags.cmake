@@ -1,0 +1,17 @@
+# The compile flags of every build, in one place: warnings are errors; the
+# sanitizer and fuzz builds instrument the whole program.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+
+if(COORDENTRY_FUZZ)
+  # The fuzz targets link the fuzzer's main; the rest is only traced.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+if(COORDENTRY_SANITIZE OR COORDENTRY_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC warns falsely of uninitialized values in sanitized library code.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
+endif()
