@@ -2,7 +2,12 @@
 // every prompt written before the fault handed out first.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "expected_text.h"
 #include "program_under_test.h"
@@ -117,6 +122,72 @@ TEST(Fault, MalformedValueLetsTheStatementReadOn) {
   EXPECT_TRUE(ExitedWith(ended, 1));
   EXPECT_TRUE(SameBytes(ended.out, SquarePromptLine()));
   EXPECT_TRUE(IsReport(ended.err, kInOutError, kMalformed));
+}
+
+// Runs the program `runs` times with the same options, six at a time.
+std::vector<RunResult> RunSideBySide(const RunOptions& options, int runs) {
+  std::vector<RunResult> results(static_cast<std::size_t>(runs));
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 6; ++worker) {
+    workers.emplace_back([&] {
+      for (int i; (i = next++) < runs;) results[static_cast<std::size_t>(i)] = RunProgram(options);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  return results;
+}
+
+// Under a small stack limit the loader may fail to start the program: it is
+// then killed before it has taken any input. A program that has started
+// reports its own fault, however little stack is left, and ends; it never
+// spins. The stack left varies from run to run with the layout the system
+// chooses, hence the many runs.
+TEST(FaultUnderAStackLimit, EveryRunThatStartsReportsItsFaultAndEnds) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a stack limit of the Linux process";
+  if (ProgramIsSanitized()) GTEST_SKIP() << "the sanitizers' runtime needs more stack than this";
+  struct Case {
+    rlim_t stack;
+    const char* input;
+    std::string_view kind;
+    std::string_view message;
+    std::string prompts;
+    int leastReported;  // where the loader starts the program in most runs
+  };
+  const Case cases[] = {
+      {12 * 1024, "1 x 3 4\n", kInOutError, kMalformed, SquarePromptLine(), 0},
+      {12 * 1024, "0 0 0 0\n-2\n", kRangeError, kRangeMessage, PromptsThroughTriangle(0), 0},
+      {16 * 1024, "1 x 3 4\n", kInOutError, kMalformed, SquarePromptLine(), 1},
+      {16 * 1024, "0 0 0 0\n-2\n", kRangeError, kRangeMessage, PromptsThroughTriangle(0), 1},
+  };
+  constexpr int kRuns = 150;
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.inputBytes = c.input;
+    options.stackLimit = c.stack;
+    options.timeout = Milliseconds{5000};
+    int reported = 0, notStarted = 0, hung = 0;
+    std::string others;
+    for (const RunResult& run : RunSideBySide(options, kRuns)) {
+      if (run.end == RunEnd::TimedOut) {
+        ++hung;
+      } else if (run.end == RunEnd::Signalled && run.signal == SIGSEGV && run.out.empty() &&
+                 run.err.empty() && run.inputLeft == options.inputBytes.size()) {
+        ++notStarted;
+      } else if (ExitedWith(run, 1) && SameBytes(run.out, c.prompts) &&
+                 IsReport(run.err, c.kind, c.message)) {
+        ++reported;
+      } else {
+        others += "\n  " + Describe(run) + ", stderr " + Visible(run.err);
+      }
+    }
+    const std::string where = std::to_string(c.stack) + " bytes of stack, input " +
+                              Visible(c.input) + ", " + std::to_string(reported) + " reported, " +
+                              std::to_string(notStarted) + " not started";
+    EXPECT_EQ(hung, 0) << where;
+    EXPECT_TRUE(others.empty()) << where << ":" << others;
+    EXPECT_GE(reported, c.leastReported) << where;
+  }
 }
 
 std::string OffsetOf(std::string_view input, std::string_view kind, std::string_view message) {
