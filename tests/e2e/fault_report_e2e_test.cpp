@@ -107,6 +107,19 @@ TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
   EXPECT_TRUE(IsReport(report, "EOutOfMemory", "Out of memory"));
 }
 
+// The kernel ends a process whose processor fault meets a blocked signal,
+// and a parent may leave it blocked: the fault is reported all the same.
+TEST(Fault, OverflowIsReportedWhenTheParentBlockedItsSignal) {
+  if (TargetIsWindows()) GTEST_SKIP() << "signal masks are POSIX";
+  RunOptions options;
+  options.inputBytes = "1e400\n";
+  options.blockedSignals = {SIGFPE};
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(SameBytes(run.out, SquarePromptLine()));
+  EXPECT_TRUE(IsReport(run.err, kOverflow, kOverflowMessage));
+}
+
 TEST(Fault, OverflowEndsTheRunWithoutWaitingForMoreInput) {
   RunResult run = RunWithInputKeptOpen("2e309\n");
   EXPECT_TRUE(ExitedWith(run, 1));

@@ -1,5 +1,9 @@
 // Runs the fault-provoking program and reads its fault report.
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -36,7 +40,9 @@ bool ForWindows() {
 
 std::string ModuleName() { return ForWindows() ? "provoke_fault\\.exe" : "provoke_fault"; }
 
-Outcome Provoke(const std::string& fault) {
+// Runs the program with `fault`, and with `blocked` blocked as a parent may
+// leave it (0 for none).
+Outcome Provoke(const std::string& fault, int blocked = 0) {
   int pipeFds[2];
   EXPECT_EQ(pipe(pipeFds), 0);
   posix_spawn_file_actions_t actions;
@@ -44,14 +50,22 @@ Outcome Provoke(const std::string& fault) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t mask;
+  sigemptyset(&mask);
+  if (blocked != 0) sigaddset(&mask, blocked);
+  posix_spawnattr_setsigmask(&attributes, &mask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   std::vector<std::string> words = ProgramCommand();
   words.push_back(fault);
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child;
-  EXPECT_EQ(posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  EXPECT_EQ(posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(pipeFds[1]);
   // The report fits in the pipe, so the child never waits for it to be read.
   // Wait for the child first: helper processes of wine may keep the pipe open.
@@ -91,17 +105,49 @@ const Case kCases[] = {
     {"extended-invalid", "EInvalidOp", "Invalid floating point operation"},
 };
 
+// Where POSIX has it: a read of a page that a file mapping has nothing behind.
+const Case kBusError = {"bus-error", "EAccessViolation",
+                        "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
+                        "Read of address [0-9A-F]{8,16}"};
+
+testing::AssertionResult IsReportOf(const Outcome& outcome, const Case& c) {
+  std::string message = c.message;
+  if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
+    message.replace(at, 6, ModuleName());
+  }
+  std::regex expected(std::string("Exception ") + c.kind + " in module " + ModuleName() +
+                      " at [0-9A-F]{8}\\.\r\n" + message + "\\.\r\n\r\n");
+  if (outcome.exitCode == 1 && std::regex_match(outcome.report, expected)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << c.fault << ": exit code " << outcome.exitCode << ", report\n"
+                                     << outcome.report;
+}
+
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
-  for (const Case& c : kCases) {
-    Outcome outcome = Provoke(c.fault);
-    EXPECT_EQ(outcome.exitCode, 1) << c.fault;
-    std::string message = c.message;
-    if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
-      message.replace(at, 6, ModuleName());
-    }
-    std::regex expected(std::string("Exception ") + c.kind + " in module " + ModuleName() +
-                        " at [0-9A-F]{8}\\.\r\n" + message + "\\.\r\n\r\n");
-    EXPECT_TRUE(std::regex_match(outcome.report, expected)) << c.fault << ":\n" << outcome.report;
+  for (const Case& c : kCases) EXPECT_TRUE(IsReportOf(Provoke(c.fault), c));
+}
+
+// The kernel ends a process whose processor fault meets a blocked signal,
+// and a parent may leave the signals blocked: each fault is reported all the
+// same.
+TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
+  if (ForWindows()) GTEST_SKIP() << "signal masks are POSIX";
+  auto named = [](std::string_view fault) -> const Case& {
+    return *std::find_if(std::begin(kCases), std::end(kCases),
+                         [&](const Case& c) { return fault == c.fault; });
+  };
+  const struct {
+    int signal;
+    const Case& fault;
+  } cases[] = {
+      {SIGFPE, named("integer-divide")},      {SIGFPE, named("extended-divide")},
+      {SIGSEGV, named("write-violation")},    {SIGSEGV, named("stack-overflow")},
+      {SIGBUS, kBusError},                    {SIGILL, named("illegal-instruction")},
+      {SIGTRAP, named("breakpoint")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(IsReportOf(Provoke(c.fault.fault, c.signal), c.fault)) << strsignal(c.signal);
   }
 }
 
