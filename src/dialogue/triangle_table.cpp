@@ -10,8 +10,10 @@ namespace coordentry {
 namespace {
 
 // Not inlined, so that the fault address is a return point inside the
-// table's sizing.
-[[gnu::noinline]] void RaiseTableFault(Exception& fault) {
+// table's sizing; and not known to the compiler to end the call, so that a
+// call of it is followed by an instruction of the sizing (the trap after
+// it), not by whatever comes after the sizing's last instruction.
+[[gnu::noipa]] void RaiseTableFault(Exception& fault) {
   RaiseFault(fault, __builtin_return_address(0));
 }
 
@@ -23,11 +25,15 @@ void SizeTriangleTable() {
   // none of its triangles, so it is refused like the counts just below it.
   if (slots <= 0 || std::int64_t{slots} * std::int64_t{sizeof(TTriangle)} > kTableByteLimit) {
     RaiseTableFault(MakeFault<ERangeError>("Range check error"));
+    __builtin_trap();
   }
   // calloc takes fresh zero pages from the system for a large table, so
   // sizing it touches no memory; pages are committed as triangles arrive.
   void* table = std::calloc(static_cast<std::size_t>(slots), sizeof(TTriangle));
-  if (table == nullptr) RaiseTableFault(OutOfMemoryFault());
+  if (table == nullptr) {
+    RaiseTableFault(OutOfMemoryFault());
+    __builtin_trap();
+  }
   Triangles = static_cast<TTriangle*>(table);
   TriangleSlots = static_cast<std::uint32_t>(slots);
 }

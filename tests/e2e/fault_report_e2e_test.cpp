@@ -2,6 +2,7 @@
 // every prompt written before the fault handed out first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "expected_text.h"
+#include "program_image.h"
 #include "program_under_test.h"
 #include "run_checks.h"
 
@@ -85,6 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                  kMalformed, SquarePromptLine()}),
     [](const testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
+// The fault address of the table's sizing is the return point of the call
+// that raised it: an instruction of the sizing, not the padding after it.
+testing::AssertionResult InTheTableSizing(const std::string& offset) {
+  const std::string function = FunctionAt(offset);
+  const std::string instruction = InstructionAt(offset);
+  if (function == "coordentry::SizeTriangleTable()" && !instruction.empty() &&
+      !IsPadding(instruction)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "offset " << offset << " is in \"" << function
+                                     << "\" and holds \"" << instruction << "\"";
+}
+
 TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
   RunOptions options;
   options.inputBytes = "0 0 0 0\n44739241\n";
@@ -104,7 +119,11 @@ TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
   if (ProgramIsSanitized() && report.starts_with("==")) {
     report.erase(0, report.find('\n') + 1);  // the allocator's warning about the refusal
   }
-  EXPECT_TRUE(IsReport(report, "EOutOfMemory", "Out of memory"));
+  std::string offset;
+  EXPECT_TRUE(IsReport(report, "EOutOfMemory", "Out of memory", &offset));
+  if (ProgramImageReadable()) {
+    EXPECT_TRUE(InTheTableSizing(offset));
+  }
 }
 
 // The kernel ends a process whose processor fault meets a blocked signal,
@@ -218,6 +237,33 @@ TEST(FaultOffset, NamesTheCheckOfTheFailingStatement) {
   EXPECT_NE(OffsetOf("1 2 3 4\nx\n", kInOutError, kMalformed), square) << "the count's check";
   // The code left pending is raised by the report's own check.
   EXPECT_NE(OffsetOf("1 x\n2e309\n", kInOutError, kMalformed), square) << "the report's check";
+}
+
+TEST(FaultOffset, ATableSizeOutOfRangeNamesAPointOfTheSizing) {
+  if (!ProgramImageReadable()) GTEST_SKIP() << "binutils' objdump and nm are missing";
+  EXPECT_TRUE(InTheTableSizing(OffsetOf("0 0 0 0\n-2\n", kRangeError, kRangeMessage)));
+}
+
+// The x87 reports an exception at its next floating-point instruction; the
+// report names the one that raised it.
+TEST(FaultOffset, AnOverflowNamesTheInstructionThatOverflowed) {
+  if (!ProgramImageReadable()) GTEST_SKIP() << "binutils' objdump and nm are missing";
+  struct Case {
+    const char* where;
+    const char* input;
+    std::vector<std::string> instructions;  // how their names start
+  };
+  const Case cases[] = {
+      {"the store", "2e308 1 1 1\n", {"fstl ", "fstpl "}},  // into a double in memory
+      {"the scaling", "0 0 0 0\n1\n1e4933 1 1 1 1 1\n", {"fmul", "fdiv"}},
+  };
+  for (const Case& c : cases) {
+    const std::string offset = OffsetOf(c.input, kOverflow, kOverflowMessage);
+    const std::string instruction = InstructionAt(offset);
+    EXPECT_TRUE(std::any_of(c.instructions.begin(), c.instructions.end(),
+                            [&](const std::string& name) { return instruction.starts_with(name); }))
+        << c.where << ": offset " << offset << " holds \"" << instruction << "\"";
+  }
 }
 
 TEST(FaultOrder, PendingPromptsPrecedeTheReportOnAPipe) {
