@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,6 +265,47 @@ TEST(FaultOffset, AnOverflowNamesTheInstructionThatOverflowed) {
                             [&](const std::string& name) { return instruction.starts_with(name); }))
         << c.where << ": offset " << offset << " holds \"" << instruction << "\"";
   }
+}
+
+// The executable's path comes from /proc, which a process may lack: with
+// /proc unmounted (in a mount namespace of the run's own) the module and its
+// offset are named as with it.
+TEST(FaultModule, IsNamedWithoutProc) {
+  if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
+  if (ProgramIsSanitized()) GTEST_SKIP() << "AddressSanitizer cannot start without /proc";
+  RunResult probe = e2e::Run({"unshare", "-m", "true"}, {});
+  if (probe.end != RunEnd::Exited || probe.exitCode != 0) {
+    GTEST_SKIP() << "unshare -m is refused here: " << Describe(probe) << " " << probe.err;
+  }
+  const std::string offset = OffsetOf("1 x 3 4\n", kInOutError, kMalformed);
+  RunOptions options;
+  options.inputBytes = "1 x 3 4\n";
+  RunResult run = e2e::Run({"unshare", "-m", "sh", "-c", "umount -l /proc && exec \"$0\"",
+                       ProgramCommand().front()},
+                      options);
+  std::string withoutProc;
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed, &withoutProc));
+  EXPECT_EQ(withoutProc, offset);
+}
+
+// /proc names an executable that has been deleted or replaced since it
+// started with a mark after its path, which is no part of its name. The
+// program here runs from a copy deleted before it starts.
+TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
+  if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
+  const std::filesystem::path folder = TemporaryFile("coordentry_deleted");
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path copy = folder / Platform().moduleName;
+  std::filesystem::copy_file(ProgramCommand().front(), copy);
+  RunOptions options;
+  options.inputBytes = "1 x 3 4\n";
+  RunResult run = e2e::Run({"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3",
+                       copy.string()},
+                      options);
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed));
 }
 
 TEST(FaultOrder, PendingPromptsPrecedeTheReportOnAPipe) {
