@@ -86,8 +86,7 @@ std::size_t FormatFaultMessage(const Exception& fault, const void* address, char
 void ReportFault(const Exception& fault, const void* address) {
   gReport.step = Step::Building;
   gReport.length = 0;
-  const std::size_t length = FormatFaultMessage(fault, address, gReport.text, sizeof gReport.text);
-  gReport.length = length;
+  gReport.length = FormatFaultMessage(fault, address, gReport.text, sizeof gReport.text);
   gReport.step = Step::Draining;
   DrainOutput();
   // A code still pending, or a failure of that drain, is reported instead.
