@@ -123,8 +123,9 @@ bool ReadingStandardInput(pid_t pid) {
 
 [[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
                                  const std::vector<std::string>& environment) {
-  // A shell starts a program with default signal actions and nothing blocked;
-  // the test's own ignored SIGPIPE must not hide the program's handling.
+  // A shell starts a program with default signal actions and nothing blocked
+  // (unless the run asks for a parent that blocks some); the test's own
+  // ignored SIGPIPE must not hide the program's handling.
   std::signal(SIGPIPE, SIG_DFL);
   sigset_t blocked;
   sigemptyset(&blocked);
