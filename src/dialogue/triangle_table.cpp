@@ -9,11 +9,15 @@
 namespace coordentry {
 namespace {
 
-// Not inlined, so that the fault address is a return point inside the
-// table's sizing.
-[[gnu::noinline]] void RaiseTableFault(Exception& fault) {
+void RaiseFaultAtReturnPoint(Exception& fault) {
   RaiseFault(fault, __builtin_return_address(0));
 }
+
+// Called through a pointer that the compiler cannot follow, so that the
+// fault address is a return point inside the table's sizing: not inlined,
+// and not known never to return, each call is followed by the trap after it
+// rather than by whatever comes after the sizing's last instruction.
+void (*volatile gRaiseTableFault)(Exception& fault) = RaiseFaultAtReturnPoint;
 
 }  // namespace
 
@@ -22,12 +26,16 @@ void SizeTriangleTable() {
   // A count of 4294967295 wraps the slot count to 0: an empty table could hold
   // none of its triangles, so it is refused like the counts just below it.
   if (slots <= 0 || std::int64_t{slots} * std::int64_t{sizeof(TTriangle)} > kTableByteLimit) {
-    RaiseTableFault(MakeFault<ERangeError>("Range check error"));
+    gRaiseTableFault(MakeFault<ERangeError>("Range check error"));
+    __builtin_trap();
   }
   // calloc takes fresh zero pages from the system for a large table, so
   // sizing it touches no memory; pages are committed as triangles arrive.
   void* table = std::calloc(static_cast<std::size_t>(slots), sizeof(TTriangle));
-  if (table == nullptr) RaiseTableFault(OutOfMemoryFault());
+  if (table == nullptr) {
+    gRaiseTableFault(OutOfMemoryFault());
+    __builtin_trap();
+  }
   Triangles = static_cast<TTriangle*>(table);
   TriangleSlots = static_cast<std::uint32_t>(slots);
 }

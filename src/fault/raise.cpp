@@ -24,7 +24,12 @@ struct Landing {
 TrapFrame* gInnermost = nullptr;
 Landing gLanding;
 
-[[noreturn]] void Land(TrapFrame& frame) { std::longjmp(frame.landing, 1); }
+[[noreturn]] void Land() {
+  // A fault with no trap around it, as in the process end after the report
+  // or the dialogue, ends the process as a report would.
+  if (gInnermost == nullptr) platform::Active().ExitProcess(1);
+  std::longjmp(gInnermost->landing, 1);
+}
 
 }  // namespace
 
@@ -36,13 +41,13 @@ void RaiseFault(Exception& fault, const void* address) {
   }
   gLanding.caught = {&fault, address};
   gLanding.fromProcessor = false;
-  Land(*gInnermost);
+  Land();
 }
 
 void DeliverProcessorFault(const platform::ProcessorException& record) {
   gLanding.record = record;
   gLanding.fromProcessor = true;
-  Land(*gInnermost);
+  Land();
 }
 
 bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {

@@ -16,6 +16,18 @@ constexpr std::uintptr_t kImageCodeStart = 0x1000;  // where code starts past a 
 // report calls it once more, so the dialogue's layer stays above this one.
 void (*gCheckIo)() = nullptr;
 
+// The report under way, kept outside its stack: should a fault end it, what
+// it had made and how far it had come are still known.
+enum class Step { Building, Draining, Checking, Writing };
+
+struct ReportUnderWay {
+  Step step = Step::Building;
+  char text[kReportCapacity];
+  std::size_t length = 0;  // the text's, once it is complete
+};
+
+ReportUnderWay gReport;
+
 struct FaultModule {
   char path[platform::kPathCapacity];
   std::uintptr_t offset;
@@ -44,6 +56,14 @@ void WriteToStandardError(const char* text, std::size_t length) {
            static_cast<std::uint32_t>(length), &ignored);
 }
 
+// The text, then one more line end.
+void WriteReport() {
+  gReport.step = Step::Writing;
+  platform::Active().ConvertToOem(gReport.text);
+  WriteToStandardError(gReport.text, gReport.length);
+  WriteToStandardError("\r\n", 2);
+}
+
 }  // namespace
 
 void UseIoCheck(void (*checkIo)()) { gCheckIo = checkIo; }
@@ -64,15 +84,29 @@ std::size_t FormatFaultMessage(const Exception& fault, const void* address, char
 }
 
 void ReportFault(const Exception& fault, const void* address) {
-  char report[kReportCapacity];
-  std::size_t length = FormatFaultMessage(fault, address, report, sizeof report);
+  gReport.step = Step::Building;
+  gReport.length = 0;
+  gReport.length = FormatFaultMessage(fault, address, gReport.text, sizeof gReport.text);
+  gReport.step = Step::Draining;
   DrainOutput();
   // A code still pending, or a failure of that drain, is reported instead.
+  gReport.step = Step::Checking;
   gCheckIo();
-  platform::Active().ConvertToOem(report);
-  WriteToStandardError(report, length);
-  WriteToStandardError("\r\n", 2);
+  WriteReport();
   EndProcess(1);
+}
+
+bool ReportCheckWasUnderWay() { return gReport.step == Step::Checking; }
+
+void AbandonReport() {
+  // The step under way when the fault came is not tried again.
+  if (gReport.step == Step::Building) {
+    gReport.step = Step::Draining;
+    DrainOutput();
+  }
+  if (gReport.step != Step::Writing && gReport.length != 0) WriteReport();
+  platform::Active().ExitProcess(1);
+  __builtin_unreachable();
 }
 
 void EndProcess(int exitCode) {

@@ -25,6 +25,17 @@ void UseIoCheck(void (*checkIo)());
 // standard error and ends the process with exit code 1.
 [[noreturn]] void ReportFault(const Exception& fault, const void* address);
 
+// Whether the fault that ended the last ReportFault arose in its I/O check:
+// the one fault that is reported in place of the one under way.
+bool ReportCheckWasUnderWay();
+
+// After a fault that ended ReportFault otherwise: ends the process with exit
+// code 1 at once, with what the report can still write (the pending output
+// when its drain was not tried, the text when it was complete and not yet
+// being written). Nothing that was under way when the fault came is tried
+// again.
+[[noreturn]] void AbandonReport();
+
 // Drains standard output once more and ends the process with `exitCode`.
 [[noreturn]] void EndProcess(int exitCode);
 

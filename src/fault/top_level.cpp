@@ -20,6 +20,27 @@ void ReportBody(void* caught) {
   ReportFault(*fault.fault, fault.address);
 }
 
+void AbandonBody(void*) { AbandonReport(); }
+
+struct Attempt {
+  void (*body)(void*);
+  void* context;
+  CaughtFault caught;
+};
+
+void RunAttempt(void* attempt) {
+  Attempt& run = *static_cast<Attempt*>(attempt);
+  RunTrapped(run.body, run.context, run.caught);
+}
+
+// Runs `body`, which ends the process, on the report stack; returns the fault
+// that ended it instead.
+CaughtFault OnReportStack(void (*body)(void*), void* context) {
+  Attempt attempt{body, context, {}};
+  platform::Active().RunOnReportStack(RunAttempt, &attempt);
+  return attempt.caught;
+}
+
 }  // namespace
 
 void StartUp() {
@@ -36,12 +57,14 @@ void RunUnderTopLevelFaultHandler(void (*dialogue)(), void (*checkIo)()) {
   CaughtFault caught;
   DialogueCall call{dialogue};
   if (RunTrapped(RunDialogueBody, &call, caught)) EndProcess(0);
-  // ReportFault ends the process, unless a fault raised while it reports
-  // takes the place of the one it was reporting.
-  for (;;) {
-    CaughtFault reporting = caught;
-    RunTrapped(ReportBody, &reporting, caught);
-  }
+  // ReportFault ends the process. The fault its own I/O check raises takes
+  // the place of the one it reports, once; any other fault while reporting
+  // ends the process at once, and so does a fault while ending it.
+  caught = OnReportStack(ReportBody, &caught);
+  if (ReportCheckWasUnderWay()) caught = OnReportStack(ReportBody, &caught);
+  OnReportStack(AbandonBody, nullptr);
+  platform::Active().ExitProcess(1);
+  __builtin_unreachable();
 }
 
 }  // namespace coordentry

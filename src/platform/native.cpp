@@ -17,6 +17,7 @@
 #include "platform/linux/fault_translation.inc"
 #include "platform/linux/modules.inc"
 #include "platform/posix/fault_signals.inc"
+#include "platform/posix/report_stack.inc"
 #else
 #error "no backend for this operating system: write src/platform/<system>/ and name it in src/platform/native.cpp"
 #endif
@@ -41,6 +42,7 @@ constexpr Operations kNative = {
     .LastChanceFilter = WindowsLastChanceFilter,
     .InstallFaultTraps = WindowsInstallFaultTraps,
     .RemoveFaultTraps = WindowsRemoveFaultTraps,
+    .RunOnReportStack = WindowsRunOnReportStack,
     .ExitProcess = WindowsExitProcess,
 };
 #else
@@ -60,6 +62,7 @@ constexpr Operations kNative = {
     .LastChanceFilter = LinuxLastChanceFilter,
     .InstallFaultTraps = PosixInstallFaultTraps,
     .RemoveFaultTraps = PosixRemoveFaultTraps,
+    .RunOnReportStack = PosixRunOnReportStack,
     .ExitProcess = PosixExitProcess,
 };
 #endif

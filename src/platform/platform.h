@@ -94,6 +94,10 @@ struct Operations {
   // Puts back what InstallFaultTraps replaced (for a test that installs the
   // traps for a while).
   void (*RemoveFaultTraps)();
+  // Runs `body(context)` on a stack kept for the fault report, so that a
+  // report has room however little the thread's own stack has left; returns
+  // when `body` returns.
+  void (*RunOnReportStack)(void (*body)(void*), void* context);
   // Ends the process with the exit code; never returns.
   void (*ExitProcess)(int exitCode);
 };

@@ -1,7 +1,10 @@
 #include "platform/scripted.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+
+#include "platform/exception_codes.h"
 
 namespace coordentry::platform {
 namespace {
@@ -13,6 +16,17 @@ constexpr Handle kError = 12;
 Script gScript;
 std::jmp_buf* gExitLanding = nullptr;
 int gExitCode = -1;
+
+// Records a call; delivers the scripted fault instead of its work when one
+// is due here.
+void Call(const std::string& event) {
+  gScript.events.push_back(event);
+  const int number =
+      static_cast<int>(std::count(gScript.events.begin(), gScript.events.end(), event)) - 1;
+  if (gScript.sink != nullptr && gScript.faultingCalls.contains({event, number})) {
+    gScript.sink({exception_codes::kIllegalInstruction, 0, 0, {0, 0}});
+  }
+}
 
 void InputCodePage(unsigned codePage) {
   gScript.events.push_back("input code page " + std::to_string(codePage));
@@ -71,11 +85,11 @@ bool ScriptedWrite(Handle handle, const unsigned char* bytes, std::uint32_t coun
                    std::int32_t* errorCode) {
   std::string text(reinterpret_cast<const char*>(bytes), count);
   if (handle == kError) {
-    gScript.events.push_back("error write");
+    Call("error write");
     gScript.errorText += text;
     return true;
   }
-  gScript.events.push_back("write " + std::to_string(count));
+  Call("write " + std::to_string(count));
   std::size_t index = gScript.writes.size();
   gScript.writes.push_back(text);
   auto failure = gScript.writeFailures.find(index);
@@ -91,6 +105,7 @@ void CopyPath(const std::string& from, char* to, std::size_t capacity) {
 }
 
 bool ScriptedFindModule(std::uintptr_t address, ModuleInfo* module) {
+  Call("find module");
   if (gScript.moduleSize == 0 || address < gScript.moduleBase ||
       address - gScript.moduleBase >= gScript.moduleSize) {
     return false;
@@ -119,6 +134,8 @@ void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
 
 void ScriptedRemoveFaultTraps() { gScript.sink = nullptr; }
 
+void ScriptedRunOnReportStack(void (*body)(void*), void* context) { body(context); }
+
 constexpr Operations kScripted = {
     .SetConsoleInputCodePage = InputCodePage,
     .SetConsoleOutputCodePage = OutputCodePage,
@@ -135,6 +152,7 @@ constexpr Operations kScripted = {
     .LastChanceFilter = ScriptedLastChanceFilter,
     .InstallFaultTraps = ScriptedInstallFaultTraps,
     .RemoveFaultTraps = ScriptedRemoveFaultTraps,
+    .RunOnReportStack = ScriptedRunOnReportStack,
     .ExitProcess = ScriptedExitProcess,
 };
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -43,9 +45,13 @@ struct Script {
 
   bool debuggerAttached = false;
   ProcessorFaultSink sink = nullptr;
+  // Calls that deliver a processor fault (an illegal instruction) to the sink
+  // in place of their work, each named by its event and its number among the
+  // calls of that event (0 for the first).
+  std::set<std::pair<std::string, int>> faultingCalls;
 
   // Calls in order, as short words: "input code page 1251", "read",
-  // "write 68", "error write", "oem", "exit 1".
+  // "write 68", "error write", "find module", "oem", "exit 1".
   std::vector<std::string> events;
 
   // All that standard output received, joined.

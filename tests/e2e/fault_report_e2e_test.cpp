@@ -2,11 +2,20 @@
 // every prompt written before the fault handed out first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "expected_text.h"
+#include "program_image.h"
 #include "program_under_test.h"
 #include "run_checks.h"
+#include "support/run_target.h"
 
 namespace coordentry::e2e {
 namespace {
@@ -80,6 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
                  kMalformed, SquarePromptLine()}),
     [](const testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
+// The fault address of the table's sizing is the return point of the call
+// that raised it: an instruction of the sizing, not the padding after it.
+testing::AssertionResult InTheTableSizing(const std::string& offset) {
+  const std::string function = FunctionAt(offset);
+  const std::string instruction = InstructionAt(offset);
+  if (function == "coordentry::SizeTriangleTable()" && !instruction.empty() &&
+      !IsPadding(instruction)) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "offset " << offset << " is in \"" << function
+                                     << "\" and holds \"" << instruction << "\"";
+}
+
 TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
   RunOptions options;
   options.inputBytes = "0 0 0 0\n44739241\n";
@@ -99,7 +121,24 @@ TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
   if (ProgramIsSanitized() && report.starts_with("==")) {
     report.erase(0, report.find('\n') + 1);  // the allocator's warning about the refusal
   }
-  EXPECT_TRUE(IsReport(report, "EOutOfMemory", "Out of memory"));
+  std::string offset;
+  EXPECT_TRUE(IsReport(report, "EOutOfMemory", "Out of memory", &offset));
+  if (ProgramImageReadable()) {
+    EXPECT_TRUE(InTheTableSizing(offset));
+  }
+}
+
+// The kernel ends a process whose processor fault meets a blocked signal,
+// and a parent may leave it blocked: the fault is reported all the same.
+TEST(Fault, OverflowIsReportedWhenTheParentBlockedItsSignal) {
+  if (TargetIsWindows()) GTEST_SKIP() << "signal masks are POSIX";
+  RunOptions options;
+  options.inputBytes = "1e400\n";
+  options.blockedSignals = {SIGFPE};
+  RunResult run = RunProgram(options);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(SameBytes(run.out, SquarePromptLine()));
+  EXPECT_TRUE(IsReport(run.err, kOverflow, kOverflowMessage));
 }
 
 TEST(Fault, OverflowEndsTheRunWithoutWaitingForMoreInput) {
@@ -119,6 +158,72 @@ TEST(Fault, MalformedValueLetsTheStatementReadOn) {
   EXPECT_TRUE(IsReport(ended.err, kInOutError, kMalformed));
 }
 
+// Runs the program `runs` times with the same options, six at a time.
+std::vector<RunResult> RunSideBySide(const RunOptions& options, int runs) {
+  std::vector<RunResult> results(static_cast<std::size_t>(runs));
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 6; ++worker) {
+    workers.emplace_back([&] {
+      for (int i; (i = next++) < runs;) results[static_cast<std::size_t>(i)] = RunProgram(options);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  return results;
+}
+
+// Under a small stack limit the loader may fail to start the program: it is
+// then killed before it has taken any input. A program that has started
+// reports its own fault, however little stack is left, and ends; it never
+// spins. The stack left varies from run to run with the layout the system
+// chooses, hence the many runs.
+TEST(FaultUnderAStackLimit, EveryRunThatStartsReportsItsFaultAndEnds) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a stack limit of the Linux process";
+  if (ProgramIsSanitized()) GTEST_SKIP() << "the sanitizers' runtime needs more stack than this";
+  struct Case {
+    rlim_t stack;
+    const char* input;
+    std::string_view kind;
+    std::string_view message;
+    std::string prompts;
+    int leastReported;  // where the loader starts the program in most runs
+  };
+  const Case cases[] = {
+      {12 * 1024, "1 x 3 4\n", kInOutError, kMalformed, SquarePromptLine(), 0},
+      {12 * 1024, "0 0 0 0\n-2\n", kRangeError, kRangeMessage, PromptsThroughTriangle(0), 0},
+      {16 * 1024, "1 x 3 4\n", kInOutError, kMalformed, SquarePromptLine(), 1},
+      {16 * 1024, "0 0 0 0\n-2\n", kRangeError, kRangeMessage, PromptsThroughTriangle(0), 1},
+  };
+  constexpr int kRuns = 150;
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.inputBytes = c.input;
+    options.stackLimit = c.stack;
+    options.timeout = Milliseconds{5000};
+    int reported = 0, notStarted = 0, hung = 0;
+    std::string others;
+    for (const RunResult& run : RunSideBySide(options, kRuns)) {
+      if (run.end == RunEnd::TimedOut) {
+        ++hung;
+      } else if (run.end == RunEnd::Signalled && run.signal == SIGSEGV && run.out.empty() &&
+                 run.err.empty() && run.inputLeft == options.inputBytes.size()) {
+        ++notStarted;
+      } else if (ExitedWith(run, 1) && SameBytes(run.out, c.prompts) &&
+                 IsReport(run.err, c.kind, c.message)) {
+        ++reported;
+      } else {
+        others += "\n  " + Describe(run) + ", stderr " + Visible(run.err);
+      }
+    }
+    const std::string where = std::to_string(c.stack) + " bytes of stack, input " +
+                              Visible(c.input) + ", " + std::to_string(reported) + " reported, " +
+                              std::to_string(notStarted) + " not started";
+    EXPECT_EQ(hung, 0) << where;
+    EXPECT_TRUE(others.empty()) << where << ":" << others;
+    EXPECT_GE(reported, c.leastReported) << where;
+  }
+}
+
 std::string OffsetOf(std::string_view input, std::string_view kind, std::string_view message) {
   RunResult run = RunWithInput(input);
   std::string offset;
@@ -135,6 +240,75 @@ TEST(FaultOffset, NamesTheCheckOfTheFailingStatement) {
   // The code left pending is raised by the report's own check.
   EXPECT_NE(OffsetOf("1 x\n2e309\n", kInOutError, kMalformed), square) << "the report's check";
 }
+
+TEST(FaultOffset, ATableSizeOutOfRangeNamesAPointOfTheSizing) {
+  if (!ProgramImageReadable()) GTEST_SKIP() << "binutils' objdump and nm are missing";
+  EXPECT_TRUE(InTheTableSizing(OffsetOf("0 0 0 0\n-2\n", kRangeError, kRangeMessage)));
+}
+
+// The x87 reports an exception at its next floating-point instruction; the
+// report names the one that raised it.
+TEST(FaultOffset, AnOverflowNamesTheInstructionThatOverflowed) {
+  if (!ProgramImageReadable()) GTEST_SKIP() << "binutils' objdump and nm are missing";
+  struct Case {
+    const char* where;
+    const char* input;
+    std::vector<std::string> instructions;  // how their names start
+  };
+  const Case cases[] = {
+      {"the store", "2e308 1 1 1\n", {"fstl ", "fstpl "}},  // into a double in memory
+      {"the scaling", "0 0 0 0\n1\n1e4933 1 1 1 1 1\n", {"fmul", "fdiv"}},
+  };
+  for (const Case& c : cases) {
+    const std::string offset = OffsetOf(c.input, kOverflow, kOverflowMessage);
+    const std::string instruction = InstructionAt(offset);
+    EXPECT_TRUE(std::any_of(c.instructions.begin(), c.instructions.end(),
+                            [&](const std::string& name) { return instruction.starts_with(name); }))
+        << c.where << ": offset " << offset << " holds \"" << instruction << "\"";
+  }
+}
+
+// The executable's path comes from /proc, which a process may lack: with
+// /proc unmounted (in a mount namespace of the run's own) the module and its
+// offset are named as with it.
+TEST(FaultModule, IsNamedWithoutProc) {
+  if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
+  if (ProgramIsSanitized()) GTEST_SKIP() << "AddressSanitizer cannot start without /proc";
+  RunResult probe = e2e::Run({"unshare", "-m", "true"}, {});
+  if (probe.end != RunEnd::Exited || probe.exitCode != 0) {
+    GTEST_SKIP() << "unshare -m is refused here: " << Describe(probe) << " " << probe.err;
+  }
+  const std::string offset = OffsetOf("1 x 3 4\n", kInOutError, kMalformed);
+  RunOptions options;
+  options.inputBytes = "1 x 3 4\n";
+  RunResult run = e2e::Run({"unshare", "-m", "sh", "-c", "umount -l /proc && exec \"$0\"",
+                       ProgramCommand().front()},
+                      options);
+  std::string withoutProc;
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed, &withoutProc));
+  EXPECT_EQ(withoutProc, offset);
+}
+
+// /proc names an executable that has been deleted or replaced since it
+// started with a mark after its path, which is no part of its name. The
+// program here runs from a copy deleted before it starts.
+TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
+  if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
+  const std::filesystem::path folder = TemporaryFile("coordentry_deleted");
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path copy = folder / Platform().moduleName;
+  std::filesystem::copy_file(ProgramCommand().front(), copy);
+  RunOptions options;
+  options.inputBytes = "1 x 3 4\n";
+  RunResult run = e2e::Run({"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3",
+                       copy.string()},
+                      options);
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed));
+}
+
 
 // A malformed value of triangle 1, standard error a duplicate of standard
 // output.

@@ -1,5 +1,8 @@
 // Runs the fault-provoking program and reads its fault report.
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,11 +26,14 @@ const Command& ProgramCommand() {
 
 std::string ModuleName() { return TargetIsWindows() ? "provoke_fault.exe" : "provoke_fault"; }
 
-RunResult Provoke(std::string_view fault) {
+// Runs the program with `fault`, and with `blocked` blocked as a parent may
+// leave it (0 for none).
+RunResult Provoke(std::string_view fault, int blocked = 0) {
   Command command = ProgramCommand();
   command.emplace_back(fault);
   RunOptions options;
   options.input = InputFrom::DevNull;
+  if (blocked != 0) options.blockedSignals.push_back(blocked);
   return Run(command, options);
 }
 
@@ -68,11 +74,41 @@ testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
                   offset);
 }
 
+// Where POSIX has it: a read of a page that a file mapping has nothing behind.
+const Case kBusError = {"bus-error", "EAccessViolation",
+                        "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
+                        "Read of address [0-9A-F]{8,16}"};
+
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   for (const Case& c : kCases) {
     RunResult run = Provoke(c.fault);
     EXPECT_TRUE(ExitedWith(run, 1)) << c.fault;
     EXPECT_TRUE(IsReportOf(c, run)) << c.fault;
+  }
+}
+
+// The kernel ends a process whose processor fault meets a blocked signal,
+// and a parent may leave the signals blocked: each fault is reported all the
+// same.
+TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
+  if (TargetIsWindows()) GTEST_SKIP() << "signal masks are POSIX";
+  auto named = [](std::string_view fault) -> const Case& {
+    return *std::find_if(std::begin(kCases), std::end(kCases),
+                         [&](const Case& c) { return fault == c.fault; });
+  };
+  const struct {
+    int signal;
+    const Case& fault;
+  } cases[] = {
+      {SIGFPE, named("integer-divide")},      {SIGFPE, named("extended-divide")},
+      {SIGSEGV, named("write-violation")},    {SIGSEGV, named("stack-overflow")},
+      {SIGBUS, kBusError},                    {SIGILL, named("illegal-instruction")},
+      {SIGTRAP, named("breakpoint")},
+  };
+  for (const auto& c : cases) {
+    RunResult run = Provoke(c.fault.fault, c.signal);
+    EXPECT_TRUE(ExitedWith(run, 1)) << strsignal(c.signal);
+    EXPECT_TRUE(IsReportOf(c.fault, run)) << strsignal(c.signal);
   }
 }
 

@@ -3,6 +3,10 @@
 // is named by the first argument.
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "dialogue/check_io.h"
 #include "fault/top_level.h"
 
@@ -32,6 +36,13 @@ void Breakpoint() { asm volatile("int3"); }
 void DoubleDivide() { gDoubleZero = 1.0 / gDoubleZero; }
 void ExtendedDivide() { gExtendedZero = 1.0L / gExtendedZero; }
 void ExtendedInvalid() { gExtendedZero = gExtendedZero / gExtendedZero; }
+#if defined(__linux__)
+// A page mapped from an empty file has nothing behind it: SIGBUS.
+void BusError() {
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, memfd_create("empty", 0), 0);
+  gZero = *static_cast<volatile int*>(page);
+}
+#endif
 
 struct Provocation {
   const char* name;
@@ -49,6 +60,9 @@ constexpr Provocation kProvocations[] = {
     {"double-divide", DoubleDivide},
     {"extended-divide", ExtendedDivide},
     {"extended-invalid", ExtendedInvalid},
+#if defined(__linux__)
+    {"bus-error", BusError},
+#endif
 };
 
 void (*gChosen)() = nullptr;

@@ -119,14 +119,17 @@ bool ReadingStandardInput(pid_t pid) {
 
 [[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
                                  const std::vector<std::string>& environment) {
-  // A shell starts a program with default signal actions and nothing blocked;
-  // the test's own ignored SIGPIPE must not hide the program's handling.
+  // A shell starts a program with default signal actions and nothing blocked
+  // (unless the run asks for a parent that blocks some); the test's own
+  // ignored SIGPIPE must not hide the program's handling.
   std::signal(SIGPIPE, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal : limits.blockedSignals) sigaddset(&blocked, signal);
+  sigprocmask(SIG_SETMASK, &blocked, nullptr);
   for (auto [resource, value] : {std::pair{RLIMIT_AS, limits.addressSpace},
-                                 std::pair{RLIMIT_FSIZE, limits.fileSize}}) {
+                                 std::pair{RLIMIT_FSIZE, limits.fileSize},
+                                 std::pair{RLIMIT_STACK, limits.stack}}) {
     if (!value) continue;
     rlimit limit{*value, *value};
     if (setrlimit(resource, &limit) != 0) _exit(125);
@@ -174,12 +177,15 @@ RunResult Run(const Command& command, const RunOptions& options) {
     Place(childOut, STDOUT_FILENO);
     Place(options.error == ErrorTo::SameAsOutput ? (childOut < 0 ? -1 : STDOUT_FILENO) : childErr,
           STDERR_FILENO);
-    ExecuteInChild(command, {options.addressSpaceLimit, options.fileSizeLimit},
+    ExecuteInChild(command,
+                   {options.addressSpaceLimit, options.fileSizeLimit, options.stackLimit,
+                    options.blockedSignals},
                    options.environment);
   }
   // Becomes readable when the child ends, so that the wait needs no polling.
   Descriptor exitWatch(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
-  inRead.Close();
+  // The read end stays open here to count what the program left in the pipe;
+  // its end of input comes from the write end alone.
   outWrite.Close();
   errWrite.Close();
   inFile.Close();
@@ -246,6 +252,9 @@ RunResult Run(const Command& command, const RunOptions& options) {
   // may hold them open for long after, so the end of the pipes is not awaited.
   if (outRead.open()) Collect(outRead, result.out);
   if (errRead.open()) Collect(errRead, result.err);
+  int unread = 0;
+  if (inRead.open() && ioctl(inRead.get(), FIONREAD, &unread) != 0) unread = 0;
+  result.inputLeft = static_cast<std::size_t>(unread) + (options.inputBytes.size() - written);
   if (killedAs) {
     result.end = *killedAs;
   } else {

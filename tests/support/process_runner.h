@@ -45,6 +45,8 @@ struct RunOptions {
   ErrorTo error = ErrorTo::Pipe;
   std::optional<rlim_t> addressSpaceLimit;  // RLIMIT_AS of the child, bytes
   std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE of the child, bytes
+  std::optional<rlim_t> stackLimit;         // RLIMIT_STACK of the child, bytes
+  std::vector<int> blockedSignals;          // blocked in the child, as a parent may leave them
   std::vector<std::string> environment;     // "NAME=value", set in the child only
   // A child still running then is killed and the run counts as timed out.
   Milliseconds timeout{10000};
@@ -66,6 +68,8 @@ struct RunResult {
   int signal = 0;     // when Signalled
   std::string out;    // captured standard output (and standard error, when shared)
   std::string err;    // captured standard error
+  // Input bytes the program never took (Bytes and BytesKeptOpen only).
+  std::size_t inputLeft = 0;
 };
 
 RunResult Run(const Command& command, const RunOptions& options);
@@ -83,10 +87,13 @@ void SetEnd(RunResult& result, int waitStatus);
 struct ChildLimits {
   std::optional<rlim_t> addressSpace;  // RLIMIT_AS, bytes
   std::optional<rlim_t> fileSize;      // RLIMIT_FSIZE, bytes
+  std::optional<rlim_t> stack;         // RLIMIT_STACK, bytes
+  std::vector<int> blockedSignals;
 };
 
 // The child's side of starting the program: restores the signal state that a
-// shell would give it, applies the limits and executes the command.
+// shell would give it (but for the signals to block), applies the limits and
+// executes the command.
 [[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
                                  const std::vector<std::string>& environment = {});
 

@@ -238,13 +238,26 @@ TEST(Dialogue, TheCheckFollowsEveryStatement) {
 }
 
 TEST(Dialogue, AFailingReadIsReportedAfterItsStatement) {
-  platform::Script& script = FreshProcess();
-  Feed(script, {"1 2 3 4\n", "1\n"});
-  script.reads.push_back({"", 112});
-  auto fault = RunDialogueTrapped();
-  ASSERT_TRUE(fault.has_value());
-  EXPECT_STREQ(fault->fault->Message(), "I/O error 112");
-  EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, 112);
+  struct Case {
+    const char* where;
+    std::vector<std::string> lines;  // a read each, before the one that fails
+    std::int32_t code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a triangle's values", {"1 2 3 4\n", "1\n"}, 112, "I/O error 112"},
+      {"the final line", {"1 2 3 4\n", "1\n", "1 2 3 4 5 6\n"}, 5, "File access denied"},
+      {"the final line after no triangle", {"1 2 3 4\n", "0\n"}, 5, "File access denied"},
+  };
+  for (const Case& c : cases) {
+    platform::Script& script = FreshProcess();
+    for (const std::string& line : c.lines) script.reads.push_back({line, 0});
+    script.reads.push_back({"", c.code});
+    auto fault = RunDialogueTrapped();
+    ASSERT_TRUE(fault.has_value()) << c.where;
+    EXPECT_STREQ(fault->fault->Message(), c.message) << c.where;
+    EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, c.code) << c.where;
+  }
 }
 
 TEST(CheckIo, MessagesComeFromTheTableOrTheTemplate) {

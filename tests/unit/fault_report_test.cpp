@@ -1,11 +1,14 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -179,6 +182,50 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
   EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input", &offset));
   EXPECT_NE(offset, "00000020");  // not the overflow's address
   EXPECT_EQ(IoStatus, 0);
+}
+
+// A fault while reporting, other than the one the report's own check raises,
+// ends the run at once with exit code 1: the step it broke off is not tried
+// again, and what was not yet tried still goes out.
+TEST(ReportFault, AFaultWhileReportingEndsTheRunAtOnce) {
+  struct Case {
+    const char* where;
+    std::set<std::pair<std::string, int>> faultingCalls;
+    std::int32_t drainFailure;       // 0: the drain succeeds
+    std::vector<std::string> calls;  // from the first module lookup on
+    bool reportWritten;
+  };
+  const Case cases[] = {
+      {"the module lookup", {{"find module", 0}, {"find module", 1}}, 0,
+       {"find module", "write 68", "exit 1"}, false},
+      {"the drain", {{"write 68", 0}}, 0,
+       {"find module", "write 68", "oem", "error write", "error write", "exit 1"}, true},
+      {"the report's write", {{"error write", 0}, {"error write", 1}}, 0,
+       {"find module", "write 68", "oem", "error write", "exit 1"}, false},
+      {"the module lookup, then the drain after it", {{"find module", 0}, {"write 68", 0}}, 0,
+       {"find module", "write 68", "exit 1"}, false},
+      // The failed drain has its code reported in place of the fault, once.
+      {"the module lookup of the report in place", {{"find module", 1}, {"find module", 2}}, 32,
+       {"find module", "write 68", "find module", "exit 1"}, false},
+  };
+  for (const Case& c : cases) {
+    platform::Script& script = FreshProcess();
+    InModule(script);
+    script.sink = DeliverProcessorFault;
+    script.faultingCalls = c.faultingCalls;
+    if (c.drainFailure != 0) script.writeFailures[0] = c.drainFailure;
+    test_support::Feed(script, {"1 x 3 4\n"});
+    EXPECT_EQ(RunProgram(), 1) << c.where;
+    const auto lookup = std::find(script.events.begin(), script.events.end(), "find module");
+    EXPECT_EQ(std::vector<std::string>(lookup, script.events.end()), c.calls) << c.where;
+    if (c.reportWritten) {
+      EXPECT_TRUE(script.errorText.starts_with("Exception EInOutError in module other.exe at ") &&
+                  script.errorText.ends_with(".\r\nInvalid numeric input.\r\n\r\n"))
+          << c.where << ": " << script.errorText;
+    } else {
+      EXPECT_EQ(script.errorText, "") << c.where;
+    }
+  }
 }
 
 TEST(ReportFault, WithoutStandardErrorTheExitCodeIsStillOne) {

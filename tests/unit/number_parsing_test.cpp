@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,27 @@ TEST_F(ParseRealTraps, ThresholdsActOnTheTotalExponent) {
       EXPECT_TRUE(parsed.wellFormed);
       EXPECT_TRUE(SameBits(parsed.value, c.value)) << c.token;
     }
+  }
+}
+
+// A token too long for the eight-digit path (here more than seven fraction
+// digits) is scaled by its exponent less its fraction's digits. Near the
+// double's limit any other total overflows the store or misses the value.
+TEST_F(ParseRealTraps, LongTokensScaleByTheExponentLessTheFractionDigits) {
+  const std::pair<const char*, double> cases[] = {
+      {"1.000000000e300", 1e300},
+      {"0.000000001e309", 1e300},
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},  // just below the limit
+      {"-179769313486231.57e294", -std::numeric_limits<double>::max()},
+  };
+  for (const auto& [token, expected] : cases) {
+    double stored = 0.0;
+    auto fault = test_support::Trapped([&] { StoreReal(stored, Real(token).value); });
+    if (fault.has_value()) {
+      ADD_FAILURE() << token << ": " << fault->fault->ClassName();
+      continue;
+    }
+    EXPECT_EQ(stored, expected) << token;
   }
 }
 

@@ -1,0 +1,146 @@
+// The POSIX streams' loops over a stand-in for read(2) and write(2).
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/posix/stream_loops.h"
+
+namespace coordentry::platform {
+namespace {
+
+// What the stand-in answers each call: bytes to deliver (a read), a count to
+// take (a write), or a failure with an errno.
+struct Answer {
+  std::string bytes;
+  ssize_t take = 0;
+  int error = 0;
+};
+
+struct StandIn {
+  std::deque<Answer> answers;  // past the last one: end of input, or every byte taken
+  std::vector<std::size_t> asked;  // each call's capacity or count
+  std::string written;
+};
+
+StandIn gStandIn;
+
+ssize_t StandInRead(int, void* buffer, std::size_t capacity) {
+  gStandIn.asked.push_back(capacity);
+  if (gStandIn.answers.empty()) return 0;
+  Answer answer = gStandIn.answers.front();
+  gStandIn.answers.pop_front();
+  if (answer.error != 0) {
+    errno = answer.error;
+    return -1;
+  }
+  EXPECT_LE(answer.bytes.size(), capacity) << "a read delivers no more than it is asked for";
+  std::memcpy(buffer, answer.bytes.data(), answer.bytes.size());
+  return static_cast<ssize_t>(answer.bytes.size());
+}
+
+ssize_t StandInWrite(int, const void* bytes, std::size_t count) {
+  gStandIn.asked.push_back(count);
+  ssize_t take = static_cast<ssize_t>(count);
+  if (!gStandIn.answers.empty()) {
+    Answer answer = gStandIn.answers.front();
+    gStandIn.answers.pop_front();
+    if (answer.error != 0) {
+      errno = answer.error;
+      return -1;
+    }
+    take = answer.take;
+  }
+  gStandIn.written.append(static_cast<const char*>(bytes), static_cast<std::size_t>(take));
+  return take;
+}
+
+TEST(WriteAll, HandsOverEveryByteOrFailsWithTheReason) {
+  struct Case {
+    const char* name;
+    std::deque<Answer> answers;
+    bool succeeds;
+    std::int32_t code;
+    std::string written;
+    std::vector<std::size_t> asked;
+  };
+  const std::string text = "0123456789";
+  const Case cases[] = {
+      {"every byte at once", {}, true, 0, text, {10}},
+      {"short writes asked again for the rest", {{"", 3}, {"", 6}}, true, 0, text, {10, 7, 1}},
+      {"interrupted before any byte", {{"", 0, EINTR}}, true, 0, text, {10, 10}},
+      {"the rest refused", {{"", 4}, {"", 0, ENOSPC}}, false, ENOSPC, "0123", {10, 6}},
+      // Taking nothing with no reason is no progress: asking again could go
+      // on for ever (this stand-in gives in after a thousand calls).
+      {"nothing taken", std::deque<Answer>(1000, Answer{"", 0}), false, EIO, "", {10}},
+  };
+  for (const Case& c : cases) {
+    gStandIn = StandIn{c.answers, {}, {}};
+    std::int32_t code = 0;
+    EXPECT_EQ(WriteAll(StandInWrite, 1, reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size(), &code),
+              c.succeeds)
+        << c.name;
+    EXPECT_EQ(code, c.code) << c.name;
+    EXPECT_EQ(gStandIn.written, c.written) << c.name;
+    EXPECT_EQ(gStandIn.asked, c.asked) << c.name;
+  }
+}
+
+// One terminal read after another, as the channel makes them, until the
+// input ends; what each delivered.
+std::vector<std::string> ReadsUntilTheEnd(std::uint32_t capacity) {
+  Utf8ToCp1251 converter;
+  std::vector<std::string> reads;
+  for (int i = 0; i < 10; ++i) {
+    unsigned char buffer[2 * kTerminalBlock];
+    std::uint32_t delivered = 0;
+    std::int32_t code = 0;
+    if (!ReadTerminal(StandInRead, 0, converter, buffer, capacity, &delivered, &code)) {
+      reads.push_back("error " + std::to_string(code));
+      continue;
+    }
+    reads.emplace_back(reinterpret_cast<const char*>(buffer), delivered);
+    if (delivered == 0) break;
+  }
+  return reads;
+}
+
+TEST(ReadTerminal, GivesCodePage1251AsTheChannelReadsIt) {
+  struct Case {
+    const char* name;
+    std::deque<Answer> answers;
+    std::uint32_t capacity;
+    std::vector<std::string> reads;
+    std::vector<std::size_t> asked;
+  };
+  const std::string twoHundred(200, '1');
+  const Case cases[] = {
+      // Ж split between reads: the part carried over takes a byte of room.
+      {"a character split between reads", {{"1\xD0"}, {"\x96" "2"}}, 128,
+       {"1", "\xC6" "2", ""}, {128, 127, 128}},
+      // A read that brings only part of a character is asked again at once.
+      {"a read of part of a character", {{"\xE2\x82"}, {"\xAC"}}, 128, {"\x88", ""},
+       {128, 126, 128}},
+      {"the end of input in the middle of a character", {{"5\xE2\x82"}}, 128, {"5", ""},
+       {128, 126}},
+      {"malformed and foreign characters", {{"\x80" "a\xC3\xA9" "b\xF0\x9F\x98\x80"}}, 128,
+       {"?a?b?", ""}, {128, 128}},
+      // U+FFFD, which a terminal shows for 0x98, is no code page 1251 character.
+      {"the character shown for 0x98", {{"\xEF\xBF\xBD"}}, 128, {"?", ""}, {128, 128}},
+      {"no more than the channel's block at a time", {{twoHundred.substr(0, 128)}}, 200,
+       {twoHundred.substr(0, 128), ""}, {128, 128}},
+      {"a failed read", {{"", 0, EIO}, {"7"}}, 128, {"error 5", "7", ""}, {128, 128, 128}},
+  };
+  for (const Case& c : cases) {
+    gStandIn = StandIn{c.answers, {}, {}};
+    EXPECT_EQ(ReadsUntilTheEnd(c.capacity), c.reads) << c.name;
+    EXPECT_EQ(gStandIn.asked, c.asked) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace coordentry::platform
