@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
 # build, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the extra checks (reference oracle, short fuzz runs) and the Windows
-# build under wine where their files are present. Installs what a fresh
-# machine lacks with apt-get.
+# then the extra checks (reference oracle, short fuzz runs), the 32-bit x86
+# and 64-bit ARM Linux builds and the Windows build under wine where their
+# files are present. Installs what a fresh machine lacks with apt-get.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +34,11 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 if [[ -x tools/run-extra-checks.sh ]]; then
   stage "Reference oracle and fuzzing"
   tools/run-extra-checks.sh
+fi
+
+if [[ -x tools/run-port-tests.sh ]]; then
+  stage "32-bit x86 and 64-bit ARM Linux builds"
+  tools/run-port-tests.sh
 fi
 
 if [[ -x tools/run-windows-tests.sh ]]; then

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
+#include <sys/syscall.h>
 
 namespace coordentry::e2e {
 namespace {
@@ -18,8 +20,17 @@ const PlatformExpectations kLinux = {
     .tableDenyingAddressSpace = kGiB,
     .closedDescriptorIsMissingStream = true,
     .blockedReadIsVisible = true,
+    .readSystemCall = SYS_read,
     .terminalShowsTextAsWritten = true,
 };
+
+// The 32-bit x86 build on an x86-64 kernel, which shows its system calls by
+// the numbers of the i386 table.
+PlatformExpectations LinuxI686() {
+  PlatformExpectations i686 = kLinux;
+  i686.readSystemCall = 3;
+  return i686;
+}
 
 // The 32-bit Windows build. The table never fits a 32-bit process's 2 GiB of
 // user address space beside the program, so it needs no limit.
@@ -31,6 +42,7 @@ const PlatformExpectations kWindows = {
     .tableDenyingAddressSpace = std::nullopt,
     .closedDescriptorIsMissingStream = true,
     .blockedReadIsVisible = true,
+    .readSystemCall = SYS_read,  // wine's, when it can be seen at all
     .terminalShowsTextAsWritten = true,
 };
 
@@ -71,14 +83,22 @@ const Command& ProgramCommand() {
   return command;
 }
 
-bool TargetIsWindows() {
+std::string_view Target() {
   const char* target = std::getenv("COORDENTRY_TARGET");
-  return target != nullptr && std::string_view(target) == "windows";
+  return target != nullptr && *target != '\0' ? target : "linux";
 }
 
+bool TargetIsWindows() { return Target() == "windows"; }
+
 const PlatformExpectations& Platform() {
-  static const PlatformExpectations chosen =
-      !TargetIsWindows() ? kLinux : RunsUnderWine() ? WindowsUnderWine() : kWindows;
+  static const PlatformExpectations chosen = [] {
+    const std::string_view target = Target();
+    if (target == "linux") return kLinux;
+    if (target == "linux-i686") return LinuxI686();
+    if (target == "windows") return RunsUnderWine() ? WindowsUnderWine() : kWindows;
+    throw std::invalid_argument("COORDENTRY_TARGET names no known platform: " +
+                                std::string(target));
+  }();
   return chosen;
 }
 

@@ -26,6 +26,9 @@ struct PlatformExpectations {
   // Whether a read of standard input that waits can be seen in /proc (not
   // under wine, which reads through its own server).
   bool blockedReadIsVisible;
+  // The number by which /proc shows that read (the program's own system call
+  // table's).
+  long readSystemCall;
   // Whether a terminal receives the program's text as written, or a console
   // that redraws it (cursor and erase sequences, trailing blanks dropped).
   bool terminalShowsTextAsWritten;
@@ -35,7 +38,8 @@ struct PlatformExpectations {
 // this suite.
 const Command& ProgramCommand();
 
-// COORDENTRY_TARGET: "windows" or "linux" (the default).
+// COORDENTRY_TARGET: "linux" (the default: the build machine's own
+// processor), "linux-i686", "linux-aarch64" or "windows".
 const PlatformExpectations& Platform();
 bool TargetIsWindows();
 
