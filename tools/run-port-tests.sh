@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 32-bit x86 Linux (build-i686, run directly on
-# an x86-64 kernel) and runs its unit tests, then the end-to-end suite and the
-# processor-fault test of the host build against it. Needs the host build in build/ (tools/run-tests.sh makes it first);
+# an x86-64 kernel) and for 64-bit ARM Linux (build-aarch64, run under qemu's
+# user-mode emulation), and for each runs its unit tests on its processor, then
+# the end-to-end suite and the processor-fault test of the host build against
+# it. Needs the host build in build/ (tools/run-tests.sh makes it first);
 # installs the cross compilers and qemu where missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +32,4 @@ port() {
 }
 
 port i686
+port aarch64 qemu-aarch64

@@ -95,6 +95,10 @@ const PlatformExpectations& Platform() {
     const std::string_view target = Target();
     if (target == "linux") return kLinux;
     if (target == "linux-i686") return LinuxI686();
+    // Under qemu's user-mode emulation the program sees its own executable
+    // in /proc, and its reads and writes are the emulator's own system
+    // calls: nothing differs from a native run.
+    if (target == "linux-aarch64") return kLinux;
     if (target == "windows") return RunsUnderWine() ? WindowsUnderWine() : kWindows;
     throw std::invalid_argument("COORDENTRY_TARGET names no known platform: " +
                                 std::string(target));

@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,9 +30,24 @@ std::vector<std::string> ProgramCommand() {
   return argv;
 }
 
-bool ForWindows() {
+// COORDENTRY_TARGET as for the end-to-end suite: "linux" (the default),
+// "linux-i686", "linux-aarch64" or "windows".
+std::string Target() {
   const char* target = std::getenv("COORDENTRY_TARGET");
-  return target != nullptr && std::string(target) == "windows";
+  return target != nullptr ? target : "";
+}
+
+bool ForWindows() { return Target() == "windows"; }
+
+// 64-bit ARM has no trap for an integer division by zero (the quotient is
+// 0), and its floating-point traps are optional: the cores and the emulator
+// it runs on here have none, so a floating-point fault gives its default
+// result (an infinity or a NaN) and the run goes on. Its conversion finds an
+// overflow in software instead.
+bool Traps(std::string_view fault) {
+  if (Target() != "linux-aarch64") return true;
+  return fault != "integer-divide" && fault != "double-divide" && fault != "extended-divide" &&
+         fault != "extended-invalid";
 }
 
 std::string ModuleName() { return ForWindows() ? "provoke_fault\\.exe" : "provoke_fault"; }
@@ -94,6 +110,11 @@ const Case kCases[] = {
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   for (const Case& c : kCases) {
     Outcome outcome = Provoke(c.fault);
+    if (!Traps(c.fault)) {
+      EXPECT_EQ(outcome.exitCode, 0) << c.fault << " is no fault here";
+      EXPECT_EQ(outcome.report, "") << c.fault << " is no fault here";
+      continue;
+    }
     EXPECT_EQ(outcome.exitCode, 1) << c.fault;
     std::string message = c.message;
     if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
@@ -110,11 +131,14 @@ std::string FirstLine(const std::string& report) { return report.substr(0, repor
 // The offset is relative to the module, so it does not move with the load
 // address; an access violation's message names absolute addresses, which may.
 TEST(ProcessorFaults, TheOffsetIsStableFromRunToRun) {
-  for (const char* fault : {"integer-divide", "write-violation"}) {
+  for (const char* fault : {"integer-divide", "write-violation", "breakpoint"}) {
+    if (!Traps(fault)) continue;
     EXPECT_EQ(FirstLine(Provoke(fault).report), FirstLine(Provoke(fault).report)) << fault;
   }
-  EXPECT_NE(FirstLine(Provoke("double-divide").report),
-            FirstLine(Provoke("extended-divide").report));
+  if (Traps("double-divide")) {
+    EXPECT_NE(FirstLine(Provoke("double-divide").report),
+              FirstLine(Provoke("extended-divide").report));
+  }
 }
 
 }  // namespace
