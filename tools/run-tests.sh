@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
-# build, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
+# build and on a build with the software extended arithmetic in place of the
+# x87's, the same suites under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the extra checks (reference oracle, short fuzz runs), the 32-bit x86
 # and 64-bit ARM Linux builds and the Windows build under wine where their
 # files are present. Installs what a fresh machine lacks with apt-get.
@@ -21,6 +22,9 @@ build_and_test() {
 
 stage "Release build: unit and end-to-end tests"
 build_and_test build
+
+stage "Software extended arithmetic build: the same tests"
+build_and_test build-soft -DCOORDENTRY_SOFT_EXTENDED=ON
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
 # The program traps its own faults: the sanitizers must leave those signals to

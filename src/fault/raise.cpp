@@ -3,6 +3,7 @@
 #include <csetjmp>
 
 #include "fault/processor_faults.h"
+#include "platform/exception_codes.h"
 #include "processor/extended_real.h"
 
 namespace coordentry {
@@ -26,14 +27,16 @@ Landing gLanding;
 
 [[noreturn]] void Land(TrapFrame& frame) { std::longjmp(frame.landing, 1); }
 
+// A fault that no trap brought: with a debugger attached, hand it the fault
+// as a trap at this point, instead of a report.
+void TrapUnderADebugger() {
+  if (!platform::Active().LastChanceFilter()) __builtin_trap();
+}
+
 }  // namespace
 
 void RaiseFault(Exception& fault, const void* address) {
-  if (!platform::Active().LastChanceFilter()) {
-    // A debugger is attached: hand it the fault as a trap at this point,
-    // instead of a report.
-    __builtin_trap();
-  }
+  TrapUnderADebugger();
   gLanding.caught = {&fault, address};
   gLanding.fromProcessor = false;
   Land(*gInnermost);
@@ -43,6 +46,11 @@ void DeliverProcessorFault(const platform::ProcessorException& record) {
   gLanding.record = record;
   gLanding.fromProcessor = true;
   Land(*gInnermost);
+}
+
+void DeliverFloatingPointOverflow(std::uintptr_t address) {
+  TrapUnderADebugger();
+  DeliverProcessorFault({platform::exception_codes::kFloatOverflow, address, 0, {}});
 }
 
 bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {

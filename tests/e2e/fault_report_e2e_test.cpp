@@ -136,6 +136,22 @@ TEST(FaultOffset, NamesTheCheckOfTheFailingStatement) {
   EXPECT_NE(OffsetOf("1 x\n2e309\n", kInOutError, kMalformed), square) << "the report's check";
 }
 
+// An overflow names the store that met it, or the scaling step, the same in
+// every run: the statement's store, so a triangle's differs from the
+// square's; the scaling step, whichever statement reads the real.
+TEST(FaultOffset, AnOverflowNamesItsStoreOrTheScaling) {
+  const std::string square = OffsetOf("2e309 1 1 1\n", kOverflow, kOverflowMessage);
+  EXPECT_EQ(OffsetOf("2e309 1 1 1\n", kOverflow, kOverflowMessage), square) << "a second run";
+  const std::string triangle =
+      OffsetOf("0 0 0 0\n1\n2e309 1 1 1 1 1\n", kOverflow, kOverflowMessage);
+  EXPECT_NE(triangle, square) << "a triangle's store";
+  const std::string scaling = OffsetOf("1e4933 1 1 1\n", kOverflow, kOverflowMessage);
+  EXPECT_NE(scaling, square);
+  EXPECT_NE(scaling, triangle);
+  EXPECT_EQ(OffsetOf("0 0 0 0\n1\n1e4933 1 1 1 1 1\n", kOverflow, kOverflowMessage), scaling)
+      << "the scaling in another statement";
+}
+
 TEST(FaultOrder, PendingPromptsPrecedeTheReportOnAPipe) {
   RunOptions options;
   options.inputBytes = "1 2 3 4\n1\n1 1 1 x\n";

@@ -155,6 +155,29 @@ TEST(ReportFault, UnderADebuggerNoReportIsMade) {
   EXPECT_EXIT(RunMalformedUnderADebugger(), ::testing::KilledBySignal(kTrapSignal), "");
 }
 
+// The software arithmetic's overflow, as the sink that start-up puts in place
+// delivers it.
+void DeliverOverflowAt00401234() { DeliverFloatingPointOverflow(0x00401234); }
+
+TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  EXPECT_EQ(platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(DeliverOverflowAt00401234, CheckIo); }), 1);
+  EXPECT_EQ(script.errorText,
+            "Exception EOverflow in module coordentry.exe at 00001234.\r\nFloating point overflow.\r\n\r\n");
+}
+
+[[noreturn]] void DeliverOverflowUnderADebugger() {
+  platform::Script& script = FreshProcess();
+  script.debuggerAttached = true;
+  platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(DeliverOverflowAt00401234, CheckIo); });
+  std::_Exit(script.errorText.empty() ? 3 : 4);  // not reached: no report, no end
+}
+
+TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), ::testing::KilledBySignal(SIGILL), "");
+}
+
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
   platform::Script& script = FreshProcess();
   script.writeFailures[0] = 32;
