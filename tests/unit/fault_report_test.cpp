@@ -175,7 +175,7 @@ TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
 }
 
 TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
-  EXPECT_EXIT(DeliverOverflowUnderADebugger(), ::testing::KilledBySignal(SIGILL), "");
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), ::testing::KilledBySignal(kTrapSignal), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
