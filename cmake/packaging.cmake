@@ -43,6 +43,12 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(COORDENTRY_DEB_ARCHITECTURE)
+    # A cross build for another processor, linked statically: it depends on
+    # no library, and dpkg's own architecture is not its.
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${COORDENTRY_DEB_ARCHITECTURE})
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
 endif()
 include(CPack)

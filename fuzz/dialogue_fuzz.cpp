@@ -82,13 +82,15 @@ platform::Operations Watched(const platform::Operations& scripted) {
   return watched;
 }
 
-// The program's handler for SIGFPE only: the sanitizers keep the others.
+// The program's handler for SIGFPE only: the sanitizers keep the others. The
+// software arithmetic's overflows are delivered as the program delivers them.
 void TrapFloatingPointFaults() {
   struct sigaction kept[3];
   const int others[3] = {SIGSEGV, SIGBUS, SIGILL};
   for (int i = 0; i < 3; ++i) sigaction(others[i], nullptr, &kept[i]);
   platform::Native().InstallFaultTraps(DeliverProcessorFault);
   for (int i = 0; i < 3; ++i) sigaction(others[i], &kept[i], nullptr);
+  SetOverflowSink(DeliverFloatingPointOverflow);
 }
 
 struct Reader {

@@ -1,16 +1,16 @@
 // ParseReal bit for bit against the MPFR model, and ReadReal over the same
 // bytes as standard input: a value that comes back with code 106 must be
-// finite and store into a double without a fault. Runs with overflow masked:
-// the model's verdict on overflow is compared with the x87 status flag.
-#include <cfenv>
-#include <cfloat>
-#include <cmath>
+// finite and store into a double without a fault. Runs where nothing traps:
+// the model's verdict on overflow is compared with the arithmetic's own
+// report of it (the x87 status flag, or the software arithmetic's sink).
 #include <cstdint>
 #include <string>
 
 #include "console/input.h"
 #include "console/io_status.h"
+#include "extended_values.h"
 #include "fuzz_run.h"
+#include "overflow_watch.h"
 #include "processor/extended_real.h"
 #include "real_comparison.h"
 
@@ -34,20 +34,20 @@ void ReadAll(const std::uint8_t* data, std::size_t size) {
   platform::Script& script = fuzz::FreshProcess();
   script.reads.push_back({std::string(reinterpret_cast<const char*>(data), size), 0});
   // Each call takes at least one byte or meets the end of input.
+  test_support::OverflowWatch watch;
   for (std::size_t call = 0; call <= size; ++call) {
     IoStatus = 0;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    watch.Clear();
     Extended value = ReadReal();
-    const bool overflowed = std::fetestexcept(FE_OVERFLOW) != 0;
+    const bool overflowed = watch.Overflowed();
     fuzz::Require(IoStatus == 0 || IoStatus == kMalformedNumber,
                   "ReadReal set a code other than 106");
     if (IoStatus == kMalformedNumber) {
-      fuzz::Require(!overflowed && std::isfinite(value) && std::fabs(value) <= DBL_MAX,
+      fuzz::Require(!overflowed && !test_support::BeyondTheDoubles(BitsOf(value)),
                     "a value returned with code 106 is not a finite double");
       double stored;
       StoreReal(stored, value);
-      fuzz::Require(std::fetestexcept(FE_OVERFLOW) == 0,
-                    "a value returned with code 106 overflows at the store");
+      fuzz::Require(!watch.Overflowed(), "a value returned with code 106 overflows at the store");
     }
   }
 }

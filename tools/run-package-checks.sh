@@ -50,13 +50,19 @@ check_deb() {
   [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
     fail "Maintainer '$(field Maintainer)' is no name and address"
   [[ -n $(field Section) && -n $(field Priority) ]] || fail "Section or Priority missing"
-  [[ $(field Depends) == *libc6* ]] || fail "Depends '$(field Depends)' leaves out the C library"
   # A synopsis, then a long text of lines that each start with a blank.
   local description
   description=$(field Description)
   [[ $description =~ ^[^\ ].+$'\n'\ [^\ ] ]] || fail "Description lacks a synopsis or a long text"
 
   dpkg-deb -x "$package" "$scratch"
+  # A program linked with the C library depends on its package; a static one
+  # (a cross build's) on nothing.
+  if file -L "$scratch/usr/bin/coordentry" | grep -q "dynamically linked"; then
+    [[ $(field Depends) == *libc6* ]] || fail "Depends '$(field Depends)' leaves out the C library"
+  else
+    [[ -z $(field Depends) ]] || fail "a static program with Depends '$(field Depends)'"
+  fi
   # The newest changelog entry is this version's.
   local version
   version=$(field Version)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
 # build and its Debian package checked and run, the program configured where
-# GoogleTest is missing, the same suites under AddressSanitizer and
+# GoogleTest is missing, the same suites on a build with the software extended
+# arithmetic in place of the x87's and under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the extra checks (reference oracle, short
-# fuzz runs) and the Windows build and its zip under wine where their scripts
-# are present. Each build is a preset of CMakePresets.json. Installs what a
-# fresh machine lacks with apt-get.
+# fuzz runs), the 32-bit x86 and 64-bit ARM Linux builds and their packages,
+# and the Windows build and its zip under wine where their scripts are
+# present. Each build is a preset of CMakePresets.json. Installs what a fresh
+# machine lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
 need_packages cmake make g++ libgtest-dev dpkg-dev file lintian
@@ -31,12 +33,20 @@ grep -F "GoogleTest not found" <<<"$configured"
 cmake --build --preset program
 tools/check-example-run.sh build-program/coordentry
 
+stage "Software extended arithmetic build: the same tests"
+cmake --workflow --preset soft
+
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
 cmake --workflow --preset sanitize
 
 if [[ -x tools/run-extra-checks.sh ]]; then
   stage "Reference oracle and fuzzing"
   tools/run-extra-checks.sh
+fi
+
+if [[ -x tools/run-port-tests.sh ]]; then
+  stage "32-bit x86 and 64-bit ARM Linux builds and their packages"
+  tools/run-port-tests.sh
 fi
 
 if [[ -x tools/run-windows-tests.sh ]]; then

@@ -150,11 +150,11 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
 Extended ReadReal() {
   unsigned char token[kRealTokenLimit + 1];
   TokenSpan taken = NextToken(token, kRealTokenLimit);
-  if (taken.length == 0) return 0.0L;
+  if (taken.length == 0) return ExtendedArithmetic::Zero();
   ParsedReal parsed = ParseReal(taken.bytes, taken.length, taken.readable);
   if (parsed.wellFormed) return parsed.value;
   IoStatus = kMalformedNumber;
-  return 0.0L;
+  return ExtendedArithmetic::Zero();
 }
 
 std::int64_t ReadInteger() {

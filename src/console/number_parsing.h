@@ -11,10 +11,12 @@ namespace coordentry {
 inline constexpr std::size_t kRealTokenLimit = 64;
 inline constexpr std::size_t kIntegerTokenLimit = 32;
 
-struct ParsedReal {
-  Extended value;
+template <class Real>
+struct ParsedRealOf {
+  Real value;
   bool wellFormed;
 };
+using ParsedReal = ParsedRealOf<Extended>;
 
 struct ParsedInteger {
   std::int64_t value;
@@ -22,8 +24,8 @@ struct ParsedInteger {
 };
 
 // `token` holds 1 to kRealTokenLimit bytes. The value is computed in the
-// extended format; a product beyond its range traps (overflow) before the
-// call returns. `readable` (at least `length`) bytes from `token` may be
+// extended format; a product beyond its range is an overflow fault before
+// the call returns. `readable` (at least `length`) bytes from `token` may be
 // loaded; those past the token play no part, they only let the digits be
 // loaded in whole words.
 ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable);

@@ -1,7 +1,5 @@
 #include "dialogue/dialogue.h"
 
-#include <cmath>
-
 #include "console/input.h"
 #include "console/output.h"
 #include "dialogue/check_io.h"
@@ -18,7 +16,7 @@ namespace {
 // changes nothing, and leaving it out keeps the table's untouched pages
 // uncommitted: a large count whose input ends early costs no memory.
 void StoreIntoSlot(double& field, Extended value) {
-  if (value == 0.0L && !std::signbit(value)) return;
+  if (IsZero(value) && !IsNegative(value)) return;
   StoreReal(field, value);
 }
 

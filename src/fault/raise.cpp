@@ -3,6 +3,7 @@
 #include <csetjmp>
 
 #include "fault/processor_faults.h"
+#include "platform/exception_codes.h"
 #include "processor/extended_real.h"
 
 namespace coordentry {
@@ -31,14 +32,16 @@ Landing gLanding;
   std::longjmp(gInnermost->landing, 1);
 }
 
+// A fault that no trap brought: with a debugger attached, hand it the fault
+// as a trap at this point, instead of a report.
+void TrapUnderADebugger() {
+  if (!platform::Active().LastChanceFilter()) __builtin_trap();
+}
+
 }  // namespace
 
 void RaiseFault(Exception& fault, const void* address) {
-  if (!platform::Active().LastChanceFilter()) {
-    // A debugger is attached: hand it the fault as a trap at this point,
-    // instead of a report.
-    __builtin_trap();
-  }
+  TrapUnderADebugger();
   gLanding.caught = {&fault, address};
   gLanding.fromProcessor = false;
   Land();
@@ -48,6 +51,11 @@ void DeliverProcessorFault(const platform::ProcessorException& record) {
   gLanding.record = record;
   gLanding.fromProcessor = true;
   Land();
+}
+
+void DeliverFloatingPointOverflow(std::uintptr_t address) {
+  TrapUnderADebugger();
+  DeliverProcessorFault({platform::exception_codes::kFloatOverflow, address, 0, {}});
 }
 
 bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {

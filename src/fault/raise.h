@@ -26,4 +26,8 @@ bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught);
 // Where the platform delivers a processor fault. Does not return.
 [[noreturn]] void DeliverProcessorFault(const platform::ProcessorException& record);
 
+// Where the software arithmetic delivers an overflow at `address`: the
+// processor fault of a floating-point overflow there. Does not return.
+[[noreturn]] void DeliverFloatingPointOverflow(std::uintptr_t address);
+
 }  // namespace coordentry

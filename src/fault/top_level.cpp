@@ -50,6 +50,7 @@ void StartUp() {
   // reporting path.
   IoStatus = 0;
   platform::Active().InstallFaultTraps(DeliverProcessorFault);
+  SetOverflowSink(DeliverFloatingPointOverflow);
 }
 
 void RunUnderTopLevelFaultHandler(void (*dialogue)(), void (*checkIo)()) {

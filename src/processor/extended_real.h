@@ -2,22 +2,39 @@
 // extended-real primitives that the conversion and the store need.
 //
 // This header is the whole interface; it holds no processor code itself. The
-// implementation for the processor the program is built for sits in a folder
-// of its own (x87/ for the x86 family), and nothing else in the program
-// depends on the processor. It talks to no operating system.
+// software arithmetic (soft/) serves every processor; on the x86 family the
+// x87 (x87/) serves too and is the one in use, unless the build asks for the
+// software arithmetic (COORDENTRY_SOFT_EXTENDED). Elsewhere the processor's
+// environment is reached through <cfenv> (portable/). Nothing else in the
+// program depends on the processor. It talks to no operating system.
 #pragma once
 
+#include "processor/soft/extended_real.inc"
+
 #if defined(__i386__) || defined(__x86_64__)
+#define COORDENTRY_X87 1
 #include "processor/x87/extended_real.inc"
 #else
-#error "no extended arithmetic for this processor: write src/processor/<processor>/extended_real.inc"
+#include "processor/portable/extended_real.inc"
 #endif
 
 namespace coordentry {
 
+// The arithmetic the program computes its reals with, and their type. Each
+// arithmetic is a type with the conversion's steps (see X87Arithmetic and
+// SoftArithmetic); StoreReal, IsZero, IsNegative and BitsOf take either type
+// of value.
+#if defined(COORDENTRY_X87) && !defined(COORDENTRY_SOFT_EXTENDED)
+using ExtendedArithmetic = X87Arithmetic;
+#else
+using ExtendedArithmetic = SoftArithmetic;
+#endif
+using Extended = ExtendedArithmetic::Value;
+
 // Puts the floating-point environment of the run in place: round to nearest
-// with a 64-bit significand; invalid operation, division by zero and overflow
-// trap, denormal operand, underflow and inexact do not.
+// with a 64-bit significand; on the x87, invalid operation, division by zero
+// and overflow trap, denormal operand, underflow and inexact do not. (The
+// software arithmetic signals its own overflows.)
 void SetFloatingPointEnvironment();
 
 // The processor's default environment: every exception masked, flags clear.

@@ -246,9 +246,26 @@ TEST(FaultOffset, ATableSizeOutOfRangeNamesAPointOfTheSizing) {
   EXPECT_TRUE(InTheTableSizing(OffsetOf("0 0 0 0\n-2\n", kRangeError, kRangeMessage)));
 }
 
+// An overflow names the store that met it, or the scaling step, the same in
+// every run: the statement's store, so a triangle's differs from the
+// square's; the scaling step, whichever statement reads the real.
+TEST(FaultOffset, AnOverflowNamesItsStoreOrTheScaling) {
+  const std::string square = OffsetOf("2e309 1 1 1\n", kOverflow, kOverflowMessage);
+  EXPECT_EQ(OffsetOf("2e309 1 1 1\n", kOverflow, kOverflowMessage), square) << "a second run";
+  const std::string triangle =
+      OffsetOf("0 0 0 0\n1\n2e309 1 1 1 1 1\n", kOverflow, kOverflowMessage);
+  EXPECT_NE(triangle, square) << "a triangle's store";
+  const std::string scaling = OffsetOf("1e4933 1 1 1\n", kOverflow, kOverflowMessage);
+  EXPECT_NE(scaling, square);
+  EXPECT_NE(scaling, triangle);
+  EXPECT_EQ(OffsetOf("0 0 0 0\n1\n1e4933 1 1 1 1 1\n", kOverflow, kOverflowMessage), scaling)
+      << "the scaling in another statement";
+}
+
 // The x87 reports an exception at its next floating-point instruction; the
 // report names the one that raised it.
 TEST(FaultOffset, AnOverflowNamesTheInstructionThatOverflowed) {
+  if (!Platform().x87Arithmetic) GTEST_SKIP() << "the software arithmetic has no such instruction";
   if (!ProgramImageReadable()) GTEST_SKIP() << "binutils' objdump and nm are missing";
   struct Case {
     const char* where;

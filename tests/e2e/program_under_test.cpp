@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
+#include <sys/syscall.h>
 
 #include "support/run_target.h"
 
@@ -10,6 +12,15 @@ namespace coordentry::e2e {
 namespace {
 
 constexpr rlim_t kGiB = rlim_t{1} << 30;
+
+// The program built beside this suite computes with the x87 where the
+// suite's processor has one, unless it was built with the software
+// arithmetic.
+#if (defined(__i386__) || defined(__x86_64__)) && !COORDENTRY_BUILT_PROGRAM_SOFT
+constexpr bool kBuiltWithTheX87 = true;
+#else
+constexpr bool kBuiltWithTheX87 = false;
+#endif
 
 const PlatformExpectations kLinux = {
     .moduleName = "coordentry",
@@ -19,8 +30,28 @@ const PlatformExpectations kLinux = {
     .tableDenyingAddressSpace = kGiB,
     .closedDescriptorIsMissingStream = true,
     .blockedReadIsVisible = true,
+    .readSystemCall = SYS_read,
     .terminalShowsTextAsWritten = true,
+    .x87Arithmetic = kBuiltWithTheX87,
 };
+
+// The 32-bit x86 build on an x86-64 kernel, which shows its system calls by
+// the numbers of the i386 table.
+PlatformExpectations LinuxI686() {
+  PlatformExpectations i686 = kLinux;
+  i686.readSystemCall = 3;
+  i686.x87Arithmetic = true;
+  return i686;
+}
+
+// The 64-bit ARM build under qemu's user-mode emulation: the program sees
+// its own executable in /proc, and its reads and writes are the emulator's
+// own system calls, so only its arithmetic differs from a native run.
+PlatformExpectations LinuxAarch64() {
+  PlatformExpectations aarch64 = kLinux;
+  aarch64.x87Arithmetic = false;
+  return aarch64;
+}
 
 // The 32-bit Windows build. The table never fits a 32-bit process's 2 GiB of
 // user address space beside the program, so it needs no limit.
@@ -32,7 +63,9 @@ const PlatformExpectations kWindows = {
     .tableDenyingAddressSpace = std::nullopt,
     .closedDescriptorIsMissingStream = true,
     .blockedReadIsVisible = true,
+    .readSystemCall = SYS_read,  // wine's, when it can be seen at all
     .terminalShowsTextAsWritten = true,
+    .x87Arithmetic = true,
 };
 
 // The same build run under wine, as this suite runs it: wine reports a Unix
@@ -62,8 +95,15 @@ const Command& ProgramCommand() {
 }
 
 const PlatformExpectations& Platform() {
-  static const PlatformExpectations chosen =
-      !TargetIsWindows() ? kLinux : RunsUnderWine() ? WindowsUnderWine() : kWindows;
+  static const PlatformExpectations chosen = [] {
+    const std::string_view target = Target();
+    if (target == "linux") return kLinux;
+    if (target == "linux-i686") return LinuxI686();
+    if (target == "linux-aarch64") return LinuxAarch64();
+    if (target == "windows") return RunsUnderWine() ? WindowsUnderWine() : kWindows;
+    throw std::invalid_argument("COORDENTRY_TARGET names no known platform: " +
+                                std::string(target));
+  }();
   return chosen;
 }
 

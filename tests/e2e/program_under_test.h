@@ -28,9 +28,15 @@ struct PlatformExpectations {
   // Whether a read of standard input that waits can be seen in /proc (not
   // under wine, which reads through its own server).
   bool blockedReadIsVisible;
+  // The number by which /proc shows that read (the program's own system call
+  // table's).
+  long readSystemCall;
   // Whether a terminal receives the program's text as written, or a console
   // that redraws it (cursor and erase sequences, trailing blanks dropped).
   bool terminalShowsTextAsWritten;
+  // Whether the x87 computes the reals, and so traps an overflow at the
+  // instruction that overflowed; the software arithmetic finds it instead.
+  bool x87Arithmetic;
 };
 
 // COORDENTRY_PROGRAM split on spaces when set, else the program built beside

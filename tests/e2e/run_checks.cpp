@@ -14,6 +14,7 @@ namespace coordentry::e2e {
 RunResult RunProgram(const RunOptions& options) {
   RunOptions given = options;
   given.waitIsVisible = Platform().blockedReadIsVisible;
+  given.readSystemCall = Platform().readSystemCall;
   return Run(ProgramCommand(), given);
 }
 

@@ -26,6 +26,17 @@ const Command& ProgramCommand() {
 
 std::string ModuleName() { return TargetIsWindows() ? "provoke_fault.exe" : "provoke_fault"; }
 
+// 64-bit ARM has no trap for an integer division by zero (the quotient is
+// 0), and its floating-point traps are optional: the cores and the emulator
+// it runs on here have none, so a floating-point fault gives its default
+// result (an infinity or a NaN) and the run goes on. Its conversion finds an
+// overflow in software instead.
+bool Traps(std::string_view fault) {
+  if (Target() != "linux-aarch64") return true;
+  return fault != "integer-divide" && fault != "double-divide" && fault != "extended-divide" &&
+         fault != "extended-invalid";
+}
+
 // Runs the program with `fault`, and with `blocked` blocked as a parent may
 // leave it (0 for none).
 RunResult Provoke(std::string_view fault, int blocked = 0) {
@@ -82,6 +93,11 @@ const Case kBusError = {"bus-error", "EAccessViolation",
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   for (const Case& c : kCases) {
     RunResult run = Provoke(c.fault);
+    if (!Traps(c.fault)) {
+      EXPECT_TRUE(ExitedWith(run, 0)) << c.fault << " is no fault here";
+      EXPECT_EQ(run.err, "") << c.fault << " is no fault here";
+      continue;
+    }
     EXPECT_TRUE(ExitedWith(run, 1)) << c.fault;
     EXPECT_TRUE(IsReportOf(c, run)) << c.fault;
   }
@@ -106,6 +122,7 @@ TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
       {SIGTRAP, named("breakpoint")},
   };
   for (const auto& c : cases) {
+    if (!Traps(c.fault.fault)) continue;
     RunResult run = Provoke(c.fault.fault, c.signal);
     EXPECT_TRUE(ExitedWith(run, 1)) << strsignal(c.signal);
     EXPECT_TRUE(IsReportOf(c.fault, run)) << strsignal(c.signal);
@@ -126,10 +143,13 @@ std::string OffsetOf(std::string_view fault) {
 // The offset is relative to the module, so it does not move with the load
 // address; an access violation's message names absolute addresses, which may.
 TEST(ProcessorFaults, TheOffsetIsStableFromRunToRun) {
-  for (const char* fault : {"integer-divide", "write-violation"}) {
+  for (const char* fault : {"integer-divide", "write-violation", "breakpoint"}) {
+    if (!Traps(fault)) continue;
     EXPECT_EQ(OffsetOf(fault), OffsetOf(fault)) << fault;
   }
-  EXPECT_NE(OffsetOf("double-divide"), OffsetOf("extended-divide"));
+  if (Traps("double-divide")) {
+    EXPECT_NE(OffsetOf("double-divide"), OffsetOf("extended-divide"));
+  }
 }
 
 }  // namespace

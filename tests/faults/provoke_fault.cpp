@@ -30,9 +30,19 @@ void IntegerDivide() { gZero = gOne / gZero; }
 void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
+#if defined(__i386__) || defined(__x86_64__)
 void IllegalInstruction() { __builtin_trap(); }
 void PrivilegedInstruction() { asm volatile("hlt"); }
 void Breakpoint() { asm volatile("int3"); }
+#elif defined(__aarch64__)
+void IllegalInstruction() { asm volatile("udf #0"); }
+// Masks interrupts, as cli would on x86.
+void PrivilegedInstruction() { asm volatile("msr daifset, #2"); }
+// The immediate that Windows gives its debug break.
+void Breakpoint() { asm volatile("brk #0xf000"); }
+#else
+#error "no illegal, privileged or breakpoint instruction for this processor"
+#endif
 void DoubleDivide() { gDoubleZero = 1.0 / gDoubleZero; }
 void ExtendedDivide() { gExtendedZero = 1.0L / gExtendedZero; }
 void ExtendedInvalid() { gExtendedZero = gExtendedZero / gExtendedZero; }

@@ -1,5 +1,6 @@
-// The scaling constants against MPFR's correctly rounded powers of ten.
-#include <cstring>
+// The scaling constants against MPFR's correctly rounded powers of ten: those
+// the program's arithmetic computes with, made from the tables of bits.
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -9,34 +10,24 @@
 namespace coordentry::oracle {
 namespace {
 
-namespace tables {
-#include "console/powers_of_ten.inc"
-}  // namespace tables
-
-ExtendedBits BitsOf(Extended value) {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &value, 8);
-  std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-  return bits;
-}
-
-template <std::size_t N>
-void ExpectTable(const Extended (&table)[N], unsigned step) {
-  for (unsigned i = 0; i < N; ++i) {
-    ExtendedBits want = NearestPowerOfTen(i * step);
-    ExtendedBits got = BitsOf(table[i]);
+template <class Table>
+void ExpectTable(const Table& table, unsigned step) {
+  for (unsigned i = 0; i < std::size(table); ++i) {
+    const ExtendedBits want = NearestPowerOfTen(i * step);
+    const auto got = coordentry::BitsOf(table[i]);
     EXPECT_EQ(got.significand, want.significand) << "1e" << i * step;
-    EXPECT_EQ(got.signAndExponent, want.signAndExponent) << "1e" << i * step;
+    EXPECT_EQ(got.signExponent, want.signAndExponent) << "1e" << i * step;
   }
 }
 
 TEST(PowersOfTen, EveryConstantIsTheNearestExtendedValue) {
-  static_assert(std::size(tables::kPowersOfTen) == 32);
-  static_assert(std::size(tables::kPowersOfTen32) == 16);
-  static_assert(std::size(tables::kPowersOfTen512) == 10);
-  ExpectTable(tables::kPowersOfTen, 1);
-  ExpectTable(tables::kPowersOfTen32, 32);
-  ExpectTable(tables::kPowersOfTen512, 512);
+  using A = ExtendedArithmetic;
+  static_assert(std::size(A::kPowersOfTen) == 32);
+  static_assert(std::size(A::kPowersOfTen32) == 16);
+  static_assert(std::size(A::kPowersOfTen512) == 10);
+  ExpectTable(A::kPowersOfTen, 1);
+  ExpectTable(A::kPowersOfTen32, 32);
+  ExpectTable(A::kPowersOfTen512, 512);
 }
 
 }  // namespace

@@ -1,27 +1,25 @@
 #include "real_comparison.h"
 
-#include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <type_traits>
 
 #include "console/number_parsing.h"
+#include "extended_values.h"
 #include "mpfr_model.h"
+#include "overflow_watch.h"
 #include "processor/extended_real.h"
 
 namespace coordentry::oracle {
 namespace {
 
-ExtendedBits BitsOf(Extended value) {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &value, 8);
-  std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-  return bits;
+ExtendedBits ModelBitsOf(Extended value) {
+  const test_support::ExtendedBits bits = BitsOf(value);
+  return {bits.significand, bits.signExponent};
 }
 
-std::uint64_t BitsOf(double value) {
+std::uint64_t DoubleBits(double value) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, 8);
   return bits;
@@ -35,38 +33,50 @@ struct ProgramResult {
   std::uint64_t castBits = 0;
 };
 
-ProgramResult RunProgram(const std::string& token) {
+// Where the reals are a type of the compiler's, its plain conversion to a
+// double; elsewhere the store is the only one.
+template <class Real>
+std::uint64_t CastBits(Real value, std::uint64_t stored) {
+  if constexpr (std::is_floating_point_v<Real>) {
+    volatile Real wide = value;
+    return DoubleBits(static_cast<double>(wide));
+  } else {
+    return stored;
+  }
+}
+
+ProgramResult RunProgram(const std::string& token, test_support::OverflowWatch& watch) {
   ProgramResult result;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  watch.Clear();
   result.parsed = ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size());
-  result.overflow = std::fetestexcept(FE_OVERFLOW) != 0;
+  result.overflow = watch.Overflowed();
   if (result.overflow) return result;
   // The dialogue's store; a plain conversion must give the same double.
   double stored = 0;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  watch.Clear();
   StoreReal(stored, result.parsed.value);
-  result.narrowingOverflow = std::fetestexcept(FE_OVERFLOW) != 0;
-  result.doubleBits = BitsOf(stored);
-  volatile Extended wide = result.parsed.value;
-  result.castBits = BitsOf(static_cast<double>(wide));
+  result.narrowingOverflow = watch.Overflowed();
+  result.doubleBits = DoubleBits(stored);
+  result.castBits = CastBits(result.parsed.value, result.doubleBits);
   return result;
 }
 
 // The token as the reader meets it in its input block: further bytes, here
 // digits, stand after it and may be loaded with it, but must not change a
 // bit of the result. At the block's start and close to its end.
-std::string BlockDifference(const std::string& token, const ParsedReal& alone, bool overflow) {
+std::string BlockDifference(const std::string& token, const ParsedReal& alone, bool overflow,
+                            test_support::OverflowWatch& watch) {
   constexpr std::size_t kBlock = 128;
   const std::size_t offsets[] = {0, kBlock - token.size() - 3, kBlock - token.size()};
   for (std::size_t offset : offsets) {
     unsigned char block[kBlock];
     std::memset(block, '9', sizeof block);
     std::memcpy(block + offset, token.data(), token.size());
-    std::feclearexcept(FE_ALL_EXCEPT);
+    watch.Clear();
     const ParsedReal inBlock = ParseReal(block + offset, token.size(), kBlock - offset);
-    const bool blockOverflow = std::fetestexcept(FE_OVERFLOW) != 0;
+    const bool blockOverflow = watch.Overflowed();
     if (inBlock.wellFormed != alone.wellFormed || blockOverflow != overflow ||
-        std::memcmp(&inBlock.value, &alone.value, 10) != 0) {
+        BitsOf(inBlock.value) != BitsOf(alone.value)) {
       return "differs when read at offset " + std::to_string(offset) + " of an input block";
     }
   }
@@ -90,23 +100,25 @@ std::string Hex(std::uint64_t bits) {
 
 std::string RealDifference(const std::string& token) {
   const ModelResult want = ModelParseReal(token);
-  const ProgramResult got = RunProgram(token);
+  test_support::OverflowWatch watch;
+  const ProgramResult got = RunProgram(token, watch);
   std::ostringstream why;
-  if (std::string inBlock = BlockDifference(token, got.parsed, got.overflow); !inBlock.empty()) {
+  if (std::string inBlock = BlockDifference(token, got.parsed, got.overflow, watch);
+      !inBlock.empty()) {
     why << inBlock;
   } else if (got.parsed.wellFormed != want.wellFormed) {
     why << "well-formed " << got.parsed.wellFormed << ", want " << want.wellFormed;
   } else if (!want.wellFormed) {
     // The value that comes with code 106 is stored before the check: it must
     // store without a fault.
-    Extended v = got.parsed.value;
-    if (got.overflow || !std::isfinite(v) || std::fabs(v) > DBL_MAX || got.narrowingOverflow) {
+    if (got.overflow || test_support::BeyondTheDoubles(BitsOf(got.parsed.value)) ||
+        got.narrowingOverflow) {
       why << "malformed token gave a value that cannot be stored";
     }
   } else if (got.overflow != want.overflow) {
     why << "overflow " << got.overflow << ", want " << want.overflow;
-  } else if (BitsOf(got.parsed.value) != want.extended) {
-    why << "extended " << Hex(BitsOf(got.parsed.value)) << ", want " << Hex(want.extended);
+  } else if (ModelBitsOf(got.parsed.value) != want.extended) {
+    why << "extended " << Hex(ModelBitsOf(got.parsed.value)) << ", want " << Hex(want.extended);
   } else if (!want.overflow) {
     if (got.narrowingOverflow != want.narrowingOverflow) {
       why << "narrowing overflow " << got.narrowingOverflow << ", want "

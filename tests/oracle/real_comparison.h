@@ -1,12 +1,13 @@
 // ParseReal and the narrowing to double, bit for bit against the MPFR model.
 //
-// The comparison runs in the default floating-point environment, where
-// overflow is masked: a product beyond the extended range then gives infinity
-// and sets the overflow flag in the x87 status word, where the program's
-// environment would trap at the same instruction. So the flag, read right
-// after the call, stands for the trap. The infinity alone would not do: a
-// total exponent of 5120 or more gives infinity too, and must not count as an
-// overflow.
+// The comparison runs where nothing traps. With overflow masked, the x87
+// gives infinity for a product beyond the extended range and sets the
+// overflow flag in its status word, at the very instruction where the
+// program's environment would trap; the software arithmetic signals the
+// overflow to its sink, which here only notes it. So the flag or the note,
+// read right after the call, stands for the fault. The infinity alone would
+// not do: a total exponent of 5120 or more gives infinity too, and must not
+// count as an overflow.
 #pragma once
 
 #include <string>

@@ -100,17 +100,17 @@ bool PipeIsEmpty(const Descriptor& writeEnd) {
   return ioctl(writeEnd.get(), FIONREAD, &pending) == 0 && pending == 0;
 }
 
-// Whether a thread of the process sits in read(2) on descriptor 0: the
-// kernel shows each thread's system call, and its first argument, in
-// /proc/<pid>/task/<tid>/syscall.
-bool ReadingStandardInput(pid_t pid) {
+// Whether a thread of the process sits in read(2), `readCall`, on
+// descriptor 0: the kernel shows each thread's system call, and its first
+// argument, in /proc/<pid>/task/<tid>/syscall.
+bool ReadingStandardInput(pid_t pid, long readCall) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
     std::ifstream file(task.path() / "syscall");
     long number = -1;
     std::string descriptor;
-    if (file >> number >> descriptor && number == SYS_read && descriptor == "0x0") return true;
+    if (file >> number >> descriptor && number == readCall && descriptor == "0x0") return true;
   }
   return false;
 }
@@ -242,7 +242,7 @@ RunResult Run(const Command& command, const RunOptions& options) {
         written == options.inputBytes.size() && PipeIsEmpty(inWrite)) {
       if (!options.waitIsVisible) {
         stopAt = Clock::now() + options.settle;
-      } else if (ReadingStandardInput(pid)) {
+      } else if (ReadingStandardInput(pid, options.readSystemCall)) {
         stopAt = Clock::now();
       }
     }

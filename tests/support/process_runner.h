@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <vector>
 
 namespace coordentry::test_support {
@@ -57,6 +58,9 @@ struct RunOptions {
   // after the input is taken stands in for it.
   bool stopWhenWaiting = false;
   bool waitIsVisible = true;
+  // The number by which the kernel shows the program's read(2): a 32-bit
+  // program on a 64-bit kernel calls it by its own system call table.
+  long readSystemCall = SYS_read;
   Milliseconds settle{300};
 };
 

@@ -15,9 +15,11 @@ Command CommandFrom(const char* variable, std::string_view builtIn) {
   return words;
 }
 
-bool TargetIsWindows() {
+std::string_view Target() {
   const char* target = std::getenv("COORDENTRY_TARGET");
-  return target != nullptr && std::string_view(target) == "windows";
+  return target != nullptr && *target != '\0' ? target : "linux";
 }
+
+bool TargetIsWindows() { return Target() == "windows"; }
 
 }  // namespace coordentry::test_support

@@ -13,7 +13,9 @@ namespace coordentry::test_support {
 // alone.
 Command CommandFrom(const char* variable, std::string_view builtIn);
 
-// COORDENTRY_TARGET: "windows" or "linux" (the default).
+// COORDENTRY_TARGET: "linux" (the default: the build machine's own
+// processor), "linux-i686", "linux-aarch64" or "windows".
+std::string_view Target();
 bool TargetIsWindows();
 
 }  // namespace coordentry::test_support

@@ -1,4 +1,6 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -113,6 +115,11 @@ int RunProgram() {
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   platform::Script& script = FreshProcess();
   InModule(script);
+  // The fault is raised in this program's code, which the made-up module
+  // must not hold, as it would where the tests are linked at 0x00400000
+  // (64-bit ARM): let the module be the first page, which holds no code.
+  script.moduleBase = 0;
+  script.moduleSize = 0x1000;
   test_support::Feed(script, {"1 x 3 4\n"});
   EXPECT_EQ(RunProgram(), 1);
   // 68 bytes pending on a pipe are drained before the report's two writes.
@@ -147,7 +154,14 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 }
 
 // With a debugger attached the last-chance filter answers 0: no report is
-// made, and the fault is handed to the debugger, here as a trap.
+// made, and the fault is handed to the debugger, here as the compiler's trap
+// instruction: ud2 on x86, brk on 64-bit ARM.
+#if defined(__aarch64__)
+constexpr int kTrapSignal = SIGTRAP;
+#else
+constexpr int kTrapSignal = SIGILL;
+#endif
+
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
   script.debuggerAttached = true;
@@ -157,7 +171,30 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(SIGILL), "");
+  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+}
+
+// The software arithmetic's overflow, as the sink that start-up puts in place
+// delivers it.
+void DeliverOverflowAt00401234() { DeliverFloatingPointOverflow(0x00401234); }
+
+TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
+  platform::Script& script = FreshProcess();
+  InModule(script);
+  EXPECT_EQ(platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(DeliverOverflowAt00401234, CheckIo); }), 1);
+  EXPECT_EQ(script.errorText,
+            "Exception EOverflow in module coordentry.exe at 00001234.\r\nFloating point overflow.\r\n\r\n");
+}
+
+[[noreturn]] void DeliverOverflowUnderADebugger() {
+  platform::Script& script = FreshProcess();
+  script.debuggerAttached = true;
+  platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(DeliverOverflowAt00401234, CheckIo); });
+  std::_Exit(script.errorText.empty() ? 3 : 4);  // not reached: no report, no end
+}
+
+TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
@@ -288,19 +325,40 @@ TEST(FaultKinds, TheOutOfMemoryFaultNamesItsKindAndMessage) {
 
 // The largest table allowed, in an address space too small for it: the
 // fault raised is the one object made at start-up, not a new one.
+constexpr rlim_t kSmallSpace = rlim_t{256} << 20;
+
 [[noreturn]] void SizeTheLargestTableInASmallAddressSpace() {
   FreshProcess();
-  constexpr rlim_t kSpace = rlim_t{256} << 20;
-  const rlimit limit{kSpace, kSpace};
+  const rlimit limit{kSmallSpace, kSmallSpace};
   setrlimit(RLIMIT_AS, &limit);
   TriangleCount = 44739241;
   std::optional<CaughtFault> caught = test_support::Trapped([] { SizeTriangleTable(); });
   std::_Exit(caught && caught->fault == &OutOfMemoryFault() ? 0 : 1);
 }
 
+// Whether a process may have its address space limited: qemu's user-mode
+// emulation accepts a limit but keeps it from the program it runs, lest its
+// own memory run short.
+bool AddressSpaceCanBeLimited() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit{kSmallSpace, kSmallSpace};
+    rlimit inForce{};
+    const bool limited = setrlimit(RLIMIT_AS, &limit) == 0 &&
+                         getrlimit(RLIMIT_AS, &inForce) == 0 && inForce.rlim_cur == kSmallSpace;
+    std::_Exit(limited ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 TEST(FaultKinds, ATableThatCannotBeHadRaisesTheStartUpObject) {
   if (std::getenv("COORDENTRY_SANITIZED") != nullptr) {
     GTEST_SKIP() << "the sanitizers' shadow memory needs the whole address space";
+  }
+  if (!AddressSpaceCanBeLimited()) {
+    GTEST_SKIP() << "no address space limit reaches this process (an emulator's)";
   }
   EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/number_parsing.h"
+#include "extended_values.h"
 #include "program_state.h"
 
 namespace coordentry {
@@ -11,6 +12,9 @@ namespace {
 
 using test_support::Feed;
 using test_support::FreshProcess;
+
+// The reals read here are small and exact in a double.
+double ReadAsDouble() { return test_support::Narrowed(ReadReal()); }
 
 // The bytes not yet taken from the current block.
 std::string Unread() {
@@ -20,12 +24,10 @@ std::string Unread() {
 
 TEST(Input, EmptyInputGivesZerosAndIsReadOnce) {
   platform::Script& script = FreshProcess();
-  Extended real = ReadReal();
-  EXPECT_EQ(real, 0.0L);
-  EXPECT_FALSE(std::signbit(real));
+  EXPECT_EQ(BitsOf(ReadReal()), test_support::kZero);  // positive zero
   EXPECT_EQ(ReadInteger(), 0);
   DiscardLine();
-  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(ReadAsDouble(), 0.0);
   EXPECT_EQ(IoStatus, 0);
   EXPECT_EQ(script.readCapacities.size(), 1u);
 }
@@ -33,7 +35,7 @@ TEST(Input, EmptyInputGivesZerosAndIsReadOnce) {
 TEST(Input, ReadsAskForAtMost128Bytes) {
   platform::Script& script = FreshProcess();
   Feed(script, {std::string(300, ' ') + "5"});
-  EXPECT_EQ(ReadReal(), 5.0L);
+  EXPECT_EQ(ReadAsDouble(), 5.0);
   // Three blocks, and a fourth read that finds the end after the token.
   ASSERT_EQ(script.readCapacities.size(), 4u);
   for (std::uint32_t capacity : script.readCapacities) EXPECT_EQ(capacity, 128u);
@@ -43,7 +45,7 @@ TEST(Input, ReadsAskForAtMost128Bytes) {
 TEST(Input, BlanksOfEveryKindSeparateTokensAcrossLinesAndReads) {
   platform::Script& script = FreshProcess();
   Feed(script, {std::string("1\t2") + '\0' + "3\r\n\n \x01" "4", " 5 1", "2 6\x7F"});
-  for (Extended expected : {1.0L, 2.0L, 3.0L, 4.0L, 5.0L, 12.0L}) EXPECT_EQ(ReadReal(), expected);
+  for (double expected : {1.0, 2.0, 3.0, 4.0, 5.0, 12.0}) EXPECT_EQ(ReadAsDouble(), expected);
   EXPECT_EQ(IoStatus, 0);
   // DEL (0x7F) is no blank: it makes the token malformed.
   ReadReal();
@@ -53,7 +55,7 @@ TEST(Input, BlanksOfEveryKindSeparateTokensAcrossLinesAndReads) {
 TEST(Input, TheDelimiterStaysForTheNextOperation) {
   platform::Script& script = FreshProcess();
   Feed(script, {"7\nrest\n8\n"});
-  EXPECT_EQ(ReadReal(), 7.0L);
+  EXPECT_EQ(ReadAsDouble(), 7.0);
   EXPECT_EQ(Unread(), "\nrest\n8\n");
   DiscardLine();  // takes only the LF that ended the 7's line
   DiscardLine();
@@ -63,10 +65,10 @@ TEST(Input, TheDelimiterStaysForTheNextOperation) {
 TEST(Input, TokensLongerThanTheLimitSplit) {
   platform::Script& script = FreshProcess();
   Feed(script, {std::string(64, '1') + "5 " + std::string(32, '2') + "3\n"});
-  const Extended ones = ReadReal();  // 64 ones: about 1.111e63
-  EXPECT_GT(ones, 1.1111e63L);
-  EXPECT_LT(ones, 1.1112e63L);
-  EXPECT_EQ(ReadReal(), 5.0L);
+  const double ones = ReadAsDouble();  // 64 ones: about 1.111e63
+  EXPECT_GT(ones, 1.1111e63);
+  EXPECT_LT(ones, 1.1112e63);
+  EXPECT_EQ(ReadAsDouble(), 5.0);
   // The integer's 32 twos are beyond 64 bits: malformed. The 33rd byte is
   // the next token.
   ReadInteger();
@@ -79,10 +81,10 @@ TEST(Input, TokensSplitAtTheLimitAcrossReads) {
   platform::Script& script = FreshProcess();
   Feed(script, {std::string(10, '1'), std::string(55, '1') + " ", std::string(20, '0'),
                 std::string(12, '0') + "5\n"});
-  const Extended ones = ReadReal();  // the first 64 of 65 ones
-  EXPECT_GT(ones, 1.1111e63L);
-  EXPECT_LT(ones, 1.1112e63L);
-  EXPECT_EQ(ReadReal(), 1.0L);       // the 65th
+  const double ones = ReadAsDouble();  // the first 64 of 65 ones
+  EXPECT_GT(ones, 1.1111e63);
+  EXPECT_LT(ones, 1.1112e63);
+  EXPECT_EQ(ReadAsDouble(), 1.0);       // the 65th
   EXPECT_EQ(ReadInteger(), 0);       // 32 zeros
   EXPECT_EQ(ReadInteger(), 5);       // the 33rd byte begins the next token
   EXPECT_EQ(IoStatus, 0);
@@ -100,8 +102,8 @@ TEST(Input, AFullTokenDoesNotLookAtTheNextByte) {
 TEST(Input, CtrlZEndsTheInputForGood) {
   platform::Script& script = FreshProcess();
   Feed(script, {"12\x1A" "34\n", "56\n"});
-  EXPECT_EQ(ReadReal(), 12.0L);
-  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(ReadAsDouble(), 12.0);
+  EXPECT_EQ(ReadAsDouble(), 0.0);
   DiscardLine();
   EXPECT_EQ(ReadInteger(), 0);
   EXPECT_EQ(script.readCapacities.size(), 1u);
@@ -111,7 +113,7 @@ TEST(Input, CtrlZEndsTheInputForGood) {
 TEST(Input, AFinalValueWithoutLineEndIsRead) {
   platform::Script& script = FreshProcess();
   Feed(script, {"3.25"});
-  EXPECT_EQ(ReadReal(), 3.25L);
+  EXPECT_EQ(ReadAsDouble(), 3.25);
   DiscardLine();
   EXPECT_EQ(IoStatus, 0);
 }
@@ -119,27 +121,26 @@ TEST(Input, AFinalValueWithoutLineEndIsRead) {
 TEST(Input, ALoneCrIsNoLineEnd) {
   platform::Script& script = FreshProcess();
   Feed(script, {"1\r2\r3\r\n4\n"});
-  EXPECT_EQ(ReadReal(), 1.0L);
+  EXPECT_EQ(ReadAsDouble(), 1.0);
   DiscardLine();  // drops "\r2\r3\r\n"
-  EXPECT_EQ(ReadReal(), 4.0L);
+  EXPECT_EQ(ReadAsDouble(), 4.0);
 }
 
 TEST(Input, AByteOrderMarkJoinsTheFirstToken) {
   platform::Script& script = FreshProcess();
   Feed(script, {"\xEF\xBB\xBF" "1 2\n"});
-  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(ReadAsDouble(), 0.0);
   EXPECT_EQ(IoStatus, kMalformedNumber);
-  EXPECT_EQ(ReadReal(), 2.0L);
+  EXPECT_EQ(ReadAsDouble(), 2.0);
 }
 
 TEST(Input, AMalformedTokenIsConsumedAndReadingGoesOn) {
   platform::Script& script = FreshProcess();
   Feed(script, {"1,5 2 3\n"});
-  Extended bad = ReadReal();
-  EXPECT_TRUE(std::isfinite(bad));
+  EXPECT_TRUE(std::isfinite(ReadAsDouble()));
   EXPECT_EQ(IoStatus, kMalformedNumber);
-  EXPECT_EQ(ReadReal(), 2.0L);
-  EXPECT_EQ(ReadReal(), 3.0L);
+  EXPECT_EQ(ReadAsDouble(), 2.0);
+  EXPECT_EQ(ReadAsDouble(), 3.0);
   EXPECT_EQ(IoStatus, kMalformedNumber);  // a success leaves the code alone
 }
 
@@ -149,9 +150,9 @@ TEST(Input, AFailedReadSetsItsCodeAndIsAskedAgain) {
   script.reads.push_back({"", 5});
   script.reads.push_back({"34 ", 0});
   // The token begun ends at the failure and is converted.
-  EXPECT_EQ(ReadReal(), 12.0L);
+  EXPECT_EQ(ReadAsDouble(), 12.0);
   EXPECT_EQ(IoStatus, 5);
-  EXPECT_EQ(ReadReal(), 34.0L);
+  EXPECT_EQ(ReadAsDouble(), 34.0);
   EXPECT_EQ(script.readCapacities.size(), 3u);
 }
 
@@ -160,13 +161,13 @@ TEST(Input, AFailedReadEndsTheLineDropForThisRequestOnly) {
   script.reads.push_back({"1 ", 0});
   script.reads.push_back({"", 5});
   script.reads.push_back({"rest\n2\n", 0});
-  EXPECT_EQ(ReadReal(), 1.0L);
+  EXPECT_EQ(ReadAsDouble(), 1.0);
   DiscardLine();
   EXPECT_EQ(IoStatus, 5);
   // The end was not remembered, and "rest" was not dropped.
-  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(ReadAsDouble(), 0.0);
   EXPECT_EQ(IoStatus, kMalformedNumber);
-  EXPECT_EQ(ReadReal(), 2.0L);
+  EXPECT_EQ(ReadAsDouble(), 2.0);
 }
 
 TEST(Input, TheLastFailureOfAStatementDecides) {
@@ -185,12 +186,12 @@ TEST(Input, StandardInputThatCannotBeObtainedIsAskedForAgain) {
   platform::Script& script = FreshProcess();
   script.inputRefusals = 2;
   Feed(script, {"9\n"});
-  EXPECT_EQ(ReadReal(), 0.0L);
+  EXPECT_EQ(ReadAsDouble(), 0.0);
   EXPECT_EQ(IoStatus, kInputNotObtained);
   IoStatus = 0;
   DiscardLine();
   EXPECT_EQ(IoStatus, kInputNotObtained);
-  EXPECT_EQ(ReadReal(), 9.0L);
+  EXPECT_EQ(ReadAsDouble(), 9.0);
   EXPECT_TRUE(script.readCapacities.size() == 1u);
 }
 

@@ -1,127 +1,193 @@
+// The number grammars. The real one runs in each arithmetic the processor
+// has: the software arithmetic everywhere, the x87's on x86.
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "console/number_parsing.h"
+#include "console/real_conversion.h"
+#include "extended_values.h"
 #include "program_state.h"
 
 namespace coordentry {
 namespace {
 
-ParsedReal Real(const std::string& token) {
-  return ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size());
+template <class Arithmetic>
+ParsedRealOf<typename Arithmetic::Value> Real(const std::string& token) {
+  return real_conversion::ConvertReal<Arithmetic>(reinterpret_cast<const unsigned char*>(token.data()),
+                                                  token.size(), token.size());
 }
 
 ParsedInteger Integer(const std::string& token) {
   return ParseInteger(reinterpret_cast<const unsigned char*>(token.data()), token.size());
 }
 
-bool SameBits(Extended a, Extended b) {
-  // The 10 bytes of the x87 format; the padding after them is not part of the value.
-  return std::memcmp(&a, &b, 10) == 0;
-}
+using test_support::ExtendedBits;
+using test_support::Hex;
+using test_support::kInfinity;
+using test_support::kZero;
+using test_support::Negative;
+using test_support::Scaled;
 
 struct RealCase {
   const char* token;
-  Extended value;
+  ExtendedBits value;
 };
 
 // Values worked out by hand from the digit-by-digit rule and the rounded
 // powers of ten, as bit patterns where rounding matters.
 const RealCase kWellFormedReals[] = {
-    {"0", 0.0L},
-    {"7", 7.0L},
-    {"+7", 7.0L},
-    {"-7", -7.0L},
-    {"1.5", 1.5L},
-    {"-0.25", -0.25L},
-    {"5.", 5.0L},
-    {".5", 0.5L},
-    {".", 0.0L},
-    {"-.", -0.0L},
-    {"+.", 0.0L},
-    {"e5", 0.0L},
-    {"-E+7", -0.0L},
-    {"12e3", 12000.0L},
-    {"12E+3", 12000.0L},
-    {"1200e-2", 12.0L},
-    {"0.1", 0xCCCCCCCCCCCCCCCDp-67L},
-    {"1e-1", 0xCCCCCCCCCCCCCCCDp-67L},
-    {"1e4932", 0xD72CB2A95C7EF6CDp+16320L},  // three rounded factors
-    {"123.456e-300", 0xA55AEEEDB832D997p-1053L},
-    {"17976931348623157e292", 0xFFFFFFFFFFFFF7ACp+960L},
-    {"0e5119", 0.0L},
-    {"1e-5119", 0.0L},
-    {"123456789e-5120", 0.0L},
-    {"-1e-5120", -0.0L},
-    {"0e00000000000000000000000000000000000000000000000000000005120", HUGE_VALL},
-    {"-0e5120", -HUGE_VALL},
-    {"5e999999999999999999999999999999", HUGE_VALL},
-    {"1e-999999999999999999999999999999", 0.0L},
+    {"0", kZero},
+    {"7", Scaled(7, 0)},
+    {"+7", Scaled(7, 0)},
+    {"-7", Negative(Scaled(7, 0))},
+    {"1.5", Scaled(3, -1)},
+    {"-0.25", Negative(Scaled(1, -2))},
+    {"5.", Scaled(5, 0)},
+    {".5", Scaled(1, -1)},
+    {".", kZero},
+    {"-.", Negative(kZero)},
+    {"+.", kZero},
+    {"e5", kZero},
+    {"-E+7", Negative(kZero)},
+    {"12e3", Scaled(12000, 0)},
+    {"12E+3", Scaled(12000, 0)},
+    {"1200e-2", Scaled(12, 0)},
+    {"0.1", Scaled(0xCCCCCCCCCCCCCCCD, -67)},
+    {"1e-1", Scaled(0xCCCCCCCCCCCCCCCD, -67)},
+    {"1e4932", Scaled(0xD72CB2A95C7EF6CD, 16320)},  // three rounded factors
+    {"123.456e-300", Scaled(0xA55AEEEDB832D997, -1053)},
+    {"17976931348623157e292", Scaled(0xFFFFFFFFFFFFF7AC, 960)},
+    {"0e5119", kZero},
+    {"1e-5119", kZero},
+    {"123456789e-5120", kZero},
+    {"-1e-5120", Negative(kZero)},
+    {"0e00000000000000000000000000000000000000000000000000000005120", kInfinity},
+    {"-0e5120", Negative(kInfinity)},
+    {"5e999999999999999999999999999999", kInfinity},
+    {"1e-999999999999999999999999999999", kZero},
 };
 
-TEST(ParseReal, WellFormedTokensGiveTheDigitByDigitValue) {
+using Arithmetics = ::testing::Types<SoftArithmetic
+#if defined(COORDENTRY_X87)
+                                     , X87Arithmetic
+#endif
+                                     >;
+
+struct ArithmeticName {
+  template <class Arithmetic>
+  static std::string GetName(int) {
+    return std::is_same_v<Arithmetic, SoftArithmetic> ? "Software" : "X87";
+  }
+};
+
+template <class Arithmetic>
+class ParseReal : public ::testing::Test {};
+TYPED_TEST_SUITE(ParseReal, Arithmetics, ArithmeticName);
+
+TYPED_TEST(ParseReal, WellFormedTokensGiveTheDigitByDigitValue) {
   for (const RealCase& c : kWellFormedReals) {
-    ParsedReal parsed = Real(c.token);
+    const auto parsed = Real<TypeParam>(c.token);
     EXPECT_TRUE(parsed.wellFormed) << c.token;
-    EXPECT_TRUE(SameBits(parsed.value, c.value))
-        << c.token << " gave " << static_cast<double>(parsed.value);
+    EXPECT_EQ(BitsOf(parsed.value), c.value)
+        << c.token << " gave " << Hex(BitsOf(parsed.value)) << ", want " << Hex(c.value);
   }
 }
 
-TEST(ParseReal, MalformedTokens) {
+TYPED_TEST(ParseReal, MalformedTokens) {
   for (const char* token :
        {"+", "-", "1,5", "1..2", "1.2.3", "1e", "1e+", "e", "-e-", "1e5.3", "+-1", "1+",
         "1-2", "x", "0x10", "1e2e3", "1f", "\xA0", "1\xA0", "\xEF\xBB\xBF" "1", "--1", "1 "}) {
-    EXPECT_FALSE(Real(token).wellFormed) << token;
+    EXPECT_FALSE(Real<TypeParam>(token).wellFormed) << token;
   }
 }
 
-TEST(ParseReal, DigitsAreAccumulatedOneByOneNotRoundedOnce) {
+TYPED_TEST(ParseReal, DigitsAreAccumulatedOneByOneNotRoundedOnce) {
   // 10^64 - 1, rounded after every digit, ends one unit above the extended
   // value nearest 10^64.
-  ParsedReal parsed = Real(std::string(64, '9'));
+  const auto parsed = Real<TypeParam>(std::string(64, '9'));
   ASSERT_TRUE(parsed.wellFormed);
-  EXPECT_TRUE(SameBits(parsed.value, 0xC2781F49FFCFA6D6p+149L));
+  EXPECT_EQ(BitsOf(parsed.value), Scaled(0xC2781F49FFCFA6D6, 149)) << Hex(BitsOf(parsed.value));
 }
 
-using ParseRealTraps = test_support::FloatingPointTraps;
+template <class Arithmetic>
+class ParseRealFaults : public test_support::FloatingPointTraps {};
+TYPED_TEST_SUITE(ParseRealFaults, Arithmetics, ArithmeticName);
+
+// Runs `body`: an EOverflow must leave it when `overflows`, and no fault
+// otherwise. True when it ran to its end, with its result there to check.
+template <class Body>
+bool RanToItsEnd(Body body, bool overflows, const char* token) {
+  const std::optional<CaughtFault> fault = test_support::Trapped(body);
+  if (overflows) {
+    EXPECT_STREQ(fault ? fault->fault->ClassName() : "no fault", "EOverflow") << token;
+    return false;
+  }
+  EXPECT_FALSE(fault.has_value()) << token << ": " << (fault ? fault->fault->ClassName() : "");
+  return !fault.has_value();
+}
 
 // With the run's floating-point environment: the thresholds act on the total
 // exponent as computed, not on the size of the value, and an overflow in the
-// scaling traps inside ParseReal.
-TEST_F(ParseRealTraps, ThresholdsActOnTheTotalExponent) {
+// scaling is a fault inside ParseReal.
+TYPED_TEST(ParseRealFaults, ThresholdsActOnTheTotalExponent) {
   struct Case {
     const char* token;
     bool overflows;
-    Extended value;
+    ExtendedBits value;
   };
   const Case cases[] = {
-      {"0.1e5121", false, HUGE_VALL},  // T = 5120: infinite, no overflow
-      {"0e5120", false, HUGE_VALL},
-      {"-0e5120", false, -HUGE_VALL},
-      {"0e5119", false, 0.0L},
-      {"0.01e5121", true, 0},  // T = 5119: 1e5119 overflows
-      {"1e4933", true, 0},
-      {"-1e4933", true, 0},
-      {"1e4932", false, 0xD72CB2A95C7EF6CDp+16320L},
-      {"1e-5119", false, 0.0L},  // underflow is no fault
-      {"1e-4950", false, 0x3p-16445L},  // subnormal, no fault
+      {"0.1e5121", false, kInfinity},  // T = 5120: infinite, no overflow
+      {"0e5120", false, kInfinity},
+      {"-0e5120", false, Negative(kInfinity)},
+      {"0e5119", false, kZero},
+      {"0.01e5121", true, {}},  // T = 5119: 1e5119 overflows
+      {"1e4933", true, {}},
+      {"-1e4933", true, {}},
+      {"1e4932", false, Scaled(0xD72CB2A95C7EF6CD, 16320)},
+      {"1e-5119", false, kZero},  // underflow is no fault
+      {"1e-4950", false, Scaled(0x3, -16445)},  // subnormal, no fault
   };
   for (const Case& c : cases) {
-    ParsedReal parsed{};
-    auto fault = test_support::Trapped([&] { parsed = Real(c.token); });
-    if (c.overflows) {
-      ASSERT_TRUE(fault.has_value()) << c.token;
-      EXPECT_STREQ(fault->fault->ClassName(), "EOverflow") << c.token;
-    } else {
-      ASSERT_FALSE(fault.has_value()) << c.token << ": " << fault->fault->ClassName();
+    ParsedRealOf<typename TypeParam::Value> parsed{};
+    if (RanToItsEnd([&] { parsed = Real<TypeParam>(c.token); }, c.overflows, c.token)) {
       EXPECT_TRUE(parsed.wellFormed);
-      EXPECT_TRUE(SameBits(parsed.value, c.value)) << c.token;
+      EXPECT_EQ(BitsOf(parsed.value), c.value) << c.token << " gave " << Hex(BitsOf(parsed.value));
+    }
+  }
+}
+
+// The store into a double: a finite value that rounds beyond the largest
+// double is a fault there; infinity, and a value below the doubles, are not.
+TYPED_TEST(ParseRealFaults, TheStoreFaultsOnlyBeyondTheDoubles) {
+  struct Case {
+    const char* token;
+    bool overflows;
+    double stored;
+  };
+  const Case cases[] = {
+      {"2e309", true, 0},
+      {"-2e309", true, 0},
+      {"1.797693134862315808e308", true, 0},  // just past the half-way point to 2^1024
+      {"1.797693134862315807e308", false, 1.7976931348623157e308},  // rounds down to the largest
+      {"1e5120", false, HUGE_VAL},
+      {"-1e5120", false, -HUGE_VAL},
+      {"1e-400", false, 0.0},
+      {"-1e-400", false, -0.0},
+      {"4e-324", false, 4.9406564584124654e-324},  // the least subnormal double
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Real<TypeParam>(c.token);
+    ASSERT_TRUE(parsed.wellFormed) << c.token;
+    double stored = 0;
+    if (RanToItsEnd([&] { StoreReal(stored, parsed.value); }, c.overflows, c.token)) {
+      EXPECT_EQ(std::memcmp(&stored, &c.stored, sizeof stored), 0) << c.token << " gave " << stored;
     }
   }
 }
@@ -129,7 +195,7 @@ TEST_F(ParseRealTraps, ThresholdsActOnTheTotalExponent) {
 // A token too long for the eight-digit path (here more than seven fraction
 // digits) is scaled by its exponent less its fraction's digits. Near the
 // double's limit any other total overflows the store or misses the value.
-TEST_F(ParseRealTraps, LongTokensScaleByTheExponentLessTheFractionDigits) {
+TYPED_TEST(ParseRealFaults, LongTokensScaleByTheExponentLessTheFractionDigits) {
   const std::pair<const char*, double> cases[] = {
       {"1.000000000e300", 1e300},
       {"0.000000001e309", 1e300},
@@ -138,7 +204,7 @@ TEST_F(ParseRealTraps, LongTokensScaleByTheExponentLessTheFractionDigits) {
   };
   for (const auto& [token, expected] : cases) {
     double stored = 0.0;
-    auto fault = test_support::Trapped([&] { StoreReal(stored, Real(token).value); });
+    auto fault = test_support::Trapped([&] { StoreReal(stored, Real<TypeParam>(token).value); });
     if (fault.has_value()) {
       ADD_FAILURE() << token << ": " << fault->fault->ClassName();
       continue;

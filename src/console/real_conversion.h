@@ -1,0 +1,226 @@
+// ParseReal's algorithm, once, over an arithmetic: a type with the
+// conversion's steps and its constants (X87Arithmetic, SoftArithmetic). The
+// program instantiates it with its own arithmetic; a test may instantiate it
+// with both and compare.
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#include "console/number_parsing.h"
+
+namespace coordentry::real_conversion {
+
+// From this total exponent on, a real is infinite or zero whatever its
+// digits; below it the three tables reach every power.
+inline constexpr std::int64_t kScaleLimit = 5120;
+
+inline bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+inline constexpr std::uint64_t kExactLimit = 100000000000000000;  // 10^17: v × 10 + 9 stays below 2^63
+
+// While the value stays below 10^18, v × 10 + d is exact in the extended
+// format, so whole integer arithmetic gives the very same value; past that
+// each step is rounded in the extended format.
+template <class Arithmetic>
+class MantissaDigits {
+  using Real = typename Arithmetic::Value;
+
+ public:
+  void Add(unsigned char digit) {
+    const unsigned d = digit - '0';
+    if (!rounding_ && exact_ < kExactLimit) {
+      exact_ = exact_ * 10 + d;
+      return;
+    }
+    if (!rounding_) {
+      rounded_ = Arithmetic::FromInteger(exact_);
+      rounding_ = true;
+    }
+    rounded_ = Arithmetic::MultiplyAddDigit(rounded_, d);
+  }
+
+  Real Value() const { return rounding_ ? rounded_ : Arithmetic::FromInteger(exact_); }
+
+ private:
+  std::uint64_t exact_ = 0;
+  Real rounded_ = Arithmetic::Zero();
+  bool rounding_ = false;
+};
+
+template <class Arithmetic>
+typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t exponent) {
+  using A = Arithmetic;
+  if (exponent == 0) return value;
+  if (exponent >= kScaleLimit) return A::Infinity();
+  if (exponent <= -kScaleLimit) return A::Zero();
+  const std::int64_t n = exponent < 0 ? -exponent : exponent;
+  // The factors in their order; an index 0 stands for 10^0, which is skipped.
+  const std::int64_t low = n % 32, middle = (n / 32) % 16, high = n / 512;
+  if (exponent > 0) {
+    if (low != 0) value = A::Multiply(value, A::kPowersOfTen[low]);
+    if (middle != 0) value = A::Multiply(value, A::kPowersOfTen32[middle]);
+    if (high != 0) value = A::Multiply(value, A::kPowersOfTen512[high]);
+  } else {
+    if (low != 0) value = A::Divide(value, A::kPowersOfTen[low]);
+    if (middle != 0) value = A::Divide(value, A::kPowersOfTen32[middle]);
+    if (high != 0) value = A::Divide(value, A::kPowersOfTen512[high]);
+  }
+  return value;
+}
+
+// Short digit runs, eight bytes at a time. A token of the usual kind (a
+// few integer and fraction digits) is taken with a handful of branches that
+// do not depend on how many digits it has, which keeps the processor from
+// guessing wrong at every token.
+static_assert(std::endian::native == std::endian::little);
+
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// The bytes p[0..8) as a little-endian word, those from `length` on zero.
+// Reads whole eight bytes when `readable` allows it, else only the bytes
+// there are, in overlapping pieces. Out of line: its three calls are one copy.
+[[gnu::noinline]] inline std::uint64_t LoadUpToEight(const unsigned char* p, std::size_t length, std::size_t readable) {
+  std::uint64_t word = 0;
+  if (readable >= 8) {
+    std::memcpy(&word, p, 8);
+  } else if (readable >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + readable - 4, 4);
+    word = low | std::uint64_t{high} << (8 * (readable - 4));
+  } else if (readable != 0) {
+    word = p[0] | std::uint64_t{p[readable / 2]} << (8 * (readable / 2)) |
+           std::uint64_t{p[readable - 1]} << (8 * (readable - 1));
+  }
+  // The low 8 × length bits, or all 64, kept without a branch.
+  const unsigned bits = 8 * static_cast<unsigned>(length < 8 ? length : 8);
+  const std::uint64_t keep = ~(~std::uint64_t{0} << (bits & 63)) | (0 - std::uint64_t{bits >> 6});
+  return word & keep;
+}
+
+struct DigitRun {
+  unsigned count;        // leading decimal digits, 0 to 8
+  std::uint32_t value;   // those digits as a number
+};
+
+// The leading decimal digits of `word`. A zero byte is no digit, so the run
+// stops where the loaded bytes stop.
+inline DigitRun LeadingDigits(std::uint64_t word) {
+  // A byte is flagged unless it lies in '0'..'9'. Carries and borrows start
+  // only at a flagged byte, so the lowest flag is always a true one.
+  const std::uint64_t flags = ((word + 0x46 * kEveryByte) | (word - 0x30 * kEveryByte)) &
+                              (0x80 * kEveryByte);
+  const unsigned count = static_cast<unsigned>(std::countr_zero(flags)) / 8;  // 8 without a flag
+  // The digits move to the top of the word; the zero bytes below them are
+  // leading zeros of an eight-digit number. No digits leave none.
+  std::uint64_t digits = (word - 0x30 * kEveryByte) << ((64 - 8 * count) & 63);
+  digits &= 0 - std::uint64_t{count != 0};
+  digits = digits * 10 + (digits >> 8);  // pairs of digits
+  digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+  return {count, static_cast<std::uint32_t>(digits)};
+}
+
+inline constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// A token of at most seven integer digits, at most seven fraction digits and
+// an exponent of at most seven digits, from just after its sign; false for
+// any other token. Its digits stay below 10^14, so integer arithmetic gives
+// exactly the value of the digit-by-digit steps. Always inlined: the value
+// stays in a register on its way to the sign.
+template <class Arithmetic>
+[[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length, std::size_t readable,
+                    typename Arithmetic::Value& value) {
+  const DigitRun whole = LeadingDigits(LoadUpToEight(p, length, readable));
+  if (whole.count == 8) return false;
+  std::size_t i = whole.count;
+  std::uint64_t digits = whole.value;
+  std::int64_t scale = 0;
+  if (i < length && p[i] == '.') {
+    ++i;
+    const DigitRun fraction = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
+    if (fraction.count == 8) return false;
+    digits = digits * kWholePowersOfTen[fraction.count] + fraction.value;
+    scale = -static_cast<std::int64_t>(fraction.count);
+    i += fraction.count;
+  }
+  if (i < length && (p[i] == 'E' || p[i] == 'e')) {
+    ++i;
+    const bool exponentNegative = i < length && p[i] == '-';
+    if (i < length && (p[i] == '+' || p[i] == '-')) ++i;
+    const DigitRun exponent = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
+    if (exponent.count == 0 || exponent.count == 8) return false;
+    scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
+    i += exponent.count;
+  }
+  if (i != length) return false;
+  const auto v = Arithmetic::FromInteger(digits);
+  // The usual case, at most 31 places after the point (or none: a division
+  // by 10^0 is exact and changes nothing), is one division.
+  value = scale <= 0 && scale > -32 ? Arithmetic::Divide(v, Arithmetic::kPowersOfTen[-scale])
+                                    : Scale<Arithmetic>(v, scale);
+  return true;
+}
+
+// Any token, digit by digit, from just after its sign at `i`. Out of line, so
+// that the short path above keeps its few registers.
+template <class Arithmetic>
+[[gnu::noinline]] ParsedRealOf<typename Arithmetic::Value> ParseLongReal(
+    const unsigned char* token, std::size_t length, std::size_t i, bool negative) {
+  const ParsedRealOf<typename Arithmetic::Value> kMalformed{Arithmetic::Zero(), false};
+  MantissaDigits<Arithmetic> mantissa;
+  while (i < length && IsDigit(token[i])) mantissa.Add(token[i++]);
+  std::int64_t fractionDigits = 0;
+  if (i < length && token[i] == '.') {
+    ++i;
+    while (i < length && IsDigit(token[i])) {
+      mantissa.Add(token[i++]);
+      ++fractionDigits;
+    }
+  }
+  auto value = mantissa.Value();
+
+  std::int64_t exponent = 0;
+  if (i < length && (token[i] == 'E' || token[i] == 'e')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < length && (token[i] == '+' || token[i] == '-')) {
+      exponentNegative = token[i] == '-';
+      ++i;
+    }
+    if (i == length || !IsDigit(token[i])) return kMalformed;
+    // Past the scale limit every exponent acts alike, so holding it there
+    // keeps its full value's effect without overflowing.
+    while (i < length && IsDigit(token[i])) {
+      if (exponent < 10 * kScaleLimit) exponent = exponent * 10 + (token[i] - '0');
+      ++i;
+    }
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (i != length) return kMalformed;
+
+  value = Arithmetic::ApplySign(Scale<Arithmetic>(value, exponent - fractionDigits), negative);
+  Arithmetic::SurfacePendingTrap(value);
+  return {value, true};
+}
+
+// ParseReal in `Arithmetic`.
+template <class Arithmetic>
+ParsedRealOf<typename Arithmetic::Value> ConvertReal(const unsigned char* token, std::size_t length,
+                                                     std::size_t readable) {
+  const bool negative = token[0] == '-';
+  const std::size_t i = negative || token[0] == '+' ? 1 : 0;
+  if (i == length) return {Arithmetic::Zero(), false};  // a sign alone
+
+  typename Arithmetic::Value shortValue;
+  if (ParseShortReal<Arithmetic>(token + i, length - i, readable - i, shortValue)) {
+    shortValue = Arithmetic::ApplySign(shortValue, negative);
+    Arithmetic::SurfacePendingTrap(shortValue);
+    return {shortValue, true};
+  }
+  return ParseLongReal<Arithmetic>(token, length, i, negative);
+}
+
+}  // namespace coordentry::real_conversion
