@@ -27,6 +27,12 @@ function(install_compressed source destination)
 endfunction()
 
 if(NOT WIN32)
+  if(COORDENTRY_DEB_ARCHITECTURE)
+    # A cross build's program is linked statically on purpose (see
+    # cmake/linux-cross.cmake): lintian is told so.
+    install(FILES ${package_dir}/lintian-overrides-static
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME coordentry)
+  endif()
   install(FILES ${package_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install_compressed(${package_dir}/changelog ${CMAKE_INSTALL_DOCDIR})
   configure_file(${package_dir}/coordentry.1.in coordentry.1 @ONLY)

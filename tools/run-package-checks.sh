@@ -39,8 +39,11 @@ holds_files() {
 }
 
 check_deb() {
-  dpkg-deb -c "$package" | awk '{print $6}' | holds_files ./usr/bin/coordentry \
-    ./usr/share/doc/coordentry/{README.md,changelog.gz,copyright} ./usr/share/man/man1/coordentry.1.gz
+  local files=(./usr/bin/coordentry ./usr/share/doc/coordentry/{README.md,changelog.gz,copyright}
+    ./usr/share/man/man1/coordentry.1.gz)
+  # A cross build's program is static, and says so to lintian.
+  [[ -z ${DEB_ARCHITECTURE:-} ]] || files+=(./usr/share/lintian/overrides/coordentry)
+  dpkg-deb -c "$package" | awk '{print $6}' | holds_files "${files[@]}"
 
   field() { dpkg-deb -f "$package" "$1"; }
   [[ $(field Package) == coordentry ]] || fail "Package is '$(field Package)'"

@@ -290,6 +290,9 @@ TEST(FaultOffset, AnOverflowNamesTheInstructionThatOverflowed) {
 // offset are named as with it.
 TEST(FaultModule, IsNamedWithoutProc) {
   if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
+  if (ProgramCommand().size() > 1) {
+    GTEST_SKIP() << "an emulator starts the program and answers for its executable";
+  }
   if (ProgramIsSanitized()) GTEST_SKIP() << "AddressSanitizer cannot start without /proc";
   RunResult probe = e2e::Run({"unshare", "-m", "true"}, {});
   if (probe.end != RunEnd::Exited || probe.exitCode != 0) {
@@ -312,6 +315,9 @@ TEST(FaultModule, IsNamedWithoutProc) {
 // program here runs from a copy deleted before it starts.
 TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
+  if (ProgramCommand().size() > 1) {
+    GTEST_SKIP() << "an emulator starts the program and answers for its executable";
+  }
   const std::filesystem::path folder = TemporaryFile("coordentry_deleted");
   std::filesystem::create_directory(folder);
   const std::filesystem::path copy = folder / Platform().moduleName;

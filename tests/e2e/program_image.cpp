@@ -15,6 +15,10 @@ std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 // The program's file: the last word of its command ("wine .../coordentry.exe").
 std::string ProgramFile() { return Quoted(ProgramCommand().back()); }
 
+// A binutils program for the program's processor ("objdump", or
+// "aarch64-linux-gnu-objdump" for a 64-bit ARM file).
+std::string Binutil(const std::string& name) { return Platform().binutilsPrefix + name; }
+
 // What a command writes to its standard output.
 std::string Output(const std::string& command) {
   std::string out;
@@ -32,7 +36,7 @@ std::uint64_t Hex(const std::string& digits) { return std::stoull(digits, nullpt
 // page of an ELF file's lowest loaded segment, as the report counts them.
 std::uint64_t ImageBase() {
   static const std::uint64_t base = [] {
-    std::istringstream headers(Output("objdump -p " + ProgramFile()));
+    std::istringstream headers(Output(Binutil("objdump") + " -p " + ProgramFile()));
     std::uint64_t lowest = std::numeric_limits<std::uint64_t>::max();
     for (std::string line; std::getline(headers, line);) {
       std::istringstream words(line);
@@ -69,12 +73,12 @@ std::string Squeezed(const std::string& text) {
 }  // namespace
 
 bool ProgramImageReadable() {
-  return !Output("objdump --version").empty() && !Output("nm --version").empty();
+  return !Output(Binutil("objdump") + " --version").empty() && !Output(Binutil("nm") + " --version").empty();
 }
 
 std::string InstructionAt(const std::string& offset) {
   const std::uint64_t address = ImageBase() + Hex(offset);
-  std::istringstream listing(Output("objdump -d --no-show-raw-insn --start-address=" +
+  std::istringstream listing(Output(Binutil("objdump") + " -d --no-show-raw-insn --start-address=" +
                                     AddressText(address) + " --stop-address=" +
                                     AddressText(address + 16) + " " + ProgramFile()));
   // Lines such as "  401776:\tfstl   0x416080".
@@ -91,7 +95,7 @@ std::string FunctionAt(const std::string& offset) {
   const std::uint64_t address = ImageBase() + Hex(offset);
   // Lines "<address> [<size>] <type> <name>", by address; Windows files give
   // no sizes.
-  std::istringstream symbols(Output("nm -n -C -S --defined-only " + ProgramFile()));
+  std::istringstream symbols(Output(Binutil("nm") + " -n -C -S --defined-only " + ProgramFile()));
   std::string holder;
   for (std::string line; std::getline(symbols, line);) {
     std::istringstream words(line);

@@ -33,6 +33,7 @@ const PlatformExpectations kLinux = {
     .readSystemCall = SYS_read,
     .terminalShowsTextAsWritten = true,
     .x87Arithmetic = kBuiltWithTheX87,
+    .binutilsPrefix = "",
 };
 
 // The 32-bit x86 build on an x86-64 kernel, which shows its system calls by
@@ -50,6 +51,7 @@ PlatformExpectations LinuxI686() {
 PlatformExpectations LinuxAarch64() {
   PlatformExpectations aarch64 = kLinux;
   aarch64.x87Arithmetic = false;
+  aarch64.binutilsPrefix = "aarch64-linux-gnu-";
   return aarch64;
 }
 
@@ -66,6 +68,7 @@ const PlatformExpectations kWindows = {
     .readSystemCall = SYS_read,  // wine's, when it can be seen at all
     .terminalShowsTextAsWritten = true,
     .x87Arithmetic = true,
+    .binutilsPrefix = "",
 };
 
 // The same build run under wine, as this suite runs it: wine reports a Unix

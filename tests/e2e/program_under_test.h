@@ -37,6 +37,9 @@ struct PlatformExpectations {
   // Whether the x87 computes the reals, and so traps an overflow at the
   // instruction that overflowed; the software arithmetic finds it instead.
   bool x87Arithmetic;
+  // What names binutils' programs for the program's processor: objdump and
+  // nm of the build machine read x86 files, Linux's and Windows' alike.
+  std::string binutilsPrefix;
 };
 
 // COORDENTRY_PROGRAM split on spaces when set, else the program built beside

@@ -52,6 +52,15 @@ void InModule(platform::Script& script) {
   script.executablePath = separator + "bin" + separator + "other.exe";
 }
 
+// The same, for a fault raised in this program's own code, which the made-up
+// module must not hold, as it would where the tests are linked at 0x00400000
+// (64-bit ARM): the module is the first page, which holds no code.
+void InModuleOffTheCode(platform::Script& script) {
+  InModule(script);
+  script.moduleBase = 0;
+  script.moduleSize = 0x1000;
+}
+
 // A report of a fault raised by the process's real code, which lies outside
 // the module InModule sets: in other.exe, with an offset as wide as the
 // 64-bit address needs.
@@ -114,12 +123,7 @@ int RunProgram() {
 
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   platform::Script& script = FreshProcess();
-  InModule(script);
-  // The fault is raised in this program's code, which the made-up module
-  // must not hold, as it would where the tests are linked at 0x00400000
-  // (64-bit ARM): let the module be the first page, which holds no code.
-  script.moduleBase = 0;
-  script.moduleSize = 0x1000;
+  InModuleOffTheCode(script);
   test_support::Feed(script, {"1 x 3 4\n"});
   EXPECT_EQ(RunProgram(), 1);
   // 68 bytes pending on a pipe are drained before the report's two writes.
@@ -199,7 +203,7 @@ TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
   platform::Script& script = FreshProcess();
-  InModule(script);
+  InModuleOffTheCode(script);
   script.writeFailures[0] = 32;
   test_support::Feed(script, {"1 2 3 4\n-2\n"});
   EXPECT_EQ(RunProgram(), 1);
@@ -209,10 +213,10 @@ TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
 
 TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
   platform::Script& script = FreshProcess();
-  InModule(script);
+  InModuleOffTheCode(script);
   IoStatus = 106;
   EXPECT_EQ(platform::RunUntilExit([] {
-              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00400020)); }, CheckIo);
+              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020)); }, CheckIo);
             }),
             1);
   std::string offset;
@@ -247,7 +251,7 @@ TEST(ReportFault, AFaultWhileReportingEndsTheRunAtOnce) {
   };
   for (const Case& c : cases) {
     platform::Script& script = FreshProcess();
-    InModule(script);
+    InModuleOffTheCode(script);
     script.sink = DeliverProcessorFault;
     script.faultingCalls = c.faultingCalls;
     if (c.drainFailure != 0) script.writeFailures[0] = c.drainFailure;
@@ -256,9 +260,7 @@ TEST(ReportFault, AFaultWhileReportingEndsTheRunAtOnce) {
     const auto lookup = std::find(script.events.begin(), script.events.end(), "find module");
     EXPECT_EQ(std::vector<std::string>(lookup, script.events.end()), c.calls) << c.where;
     if (c.reportWritten) {
-      EXPECT_TRUE(script.errorText.starts_with("Exception EInOutError in module other.exe at ") &&
-                  script.errorText.ends_with(".\r\nInvalid numeric input.\r\n\r\n"))
-          << c.where << ": " << script.errorText;
+      EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input")) << c.where;
     } else {
       EXPECT_EQ(script.errorText, "") << c.where;
     }
