@@ -1,6 +1,7 @@
 #include "platform/scripted.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 namespace coordentry::platform {
@@ -84,6 +85,13 @@ bool ScriptedWrite(Handle handle, const unsigned char* bytes, std::uint32_t coun
   return false;
 }
 
+void* ScriptedObtainZeroedBlock(std::size_t bytes) {
+  gScript.blocksAskedFor.push_back(bytes);
+  return gScript.blocksRefused ? nullptr : std::calloc(bytes, 1);
+}
+
+void ScriptedReleaseZeroedBlock(void* block, std::size_t) { std::free(block); }
+
 void CopyPath(const std::string& from, char* to, std::size_t capacity) {
   std::size_t length = from.size() < capacity - 1 ? from.size() : capacity - 1;
   std::memcpy(to, from.data(), length);
@@ -129,6 +137,8 @@ constexpr Operations kScripted = {
     .Release = ScriptedRelease,
     .Read = ScriptedReadCall,
     .Write = ScriptedWrite,
+    .ObtainZeroedBlock = ScriptedObtainZeroedBlock,
+    .ReleaseZeroedBlock = ScriptedReleaseZeroedBlock,
     .FindModule = ScriptedFindModule,
     .ExecutablePath = ScriptedExecutablePath,
     .ConvertToOem = ScriptedConvertToOem,
