@@ -3,12 +3,17 @@
 
 #include <cstdint>
 
+#include "console/block_scan.h"
 #include "platform/platform.h"
 #include "processor/extended_real.h"
 
 namespace coordentry {
 
 inline constexpr std::uint32_t kInputBlock = 128;
+static_assert(kInputBlock == kBlockBits);
+// Bytes after the block that are never read into but may be loaded, so that
+// a token near the block's end is still loaded in whole words.
+inline constexpr std::uint32_t kInputSlack = 16;
 
 // The one input stream of the process: the handle once obtained, and the
 // bytes of the last block delivered that are not yet taken.
@@ -18,7 +23,8 @@ struct InputStream {
   bool ended = false;  // end of input met; it stays met
   std::uint32_t next = 0;
   std::uint32_t count = 0;
-  unsigned char block[kInputBlock] = {};
+  BlockScan scan = {};  // of the delivered bytes
+  unsigned char block[kInputBlock + kInputSlack] = {};
 };
 
 extern InputStream gInput;
