@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -29,11 +30,21 @@ void ResetOutputStream();
 void WriteText(std::string_view text);
 // Appends the decimal form: "-" for a negative value, no leading zeros.
 void WriteNumber(std::int64_t value);
+// Appends texts that lie back to back from `bytes`, the k-th ending at
+// `ends[k]`, exactly as a WriteText of each in turn would: in one copy while
+// standard output is open and no hand-over fails.
+void WriteTexts(const char* bytes, std::span<const std::uint32_t> ends);
 // Appends CR LF, then ends the write statement as FlushOutput does.
 void EndLine();
 // Ends a write statement: a console gets the pending bytes now.
 void FlushOutput();
 // Hands every pending byte to the platform, whatever standard output is.
 void DrainOutput();
+
+// The longest decimal form, that of the lowest 64-bit value.
+inline constexpr std::size_t kLongestDecimal = 20;
+// Writes the decimal form that WriteNumber appends so that it ends just
+// before `end`, with kLongestDecimal bytes there; returns where it begins.
+char* FormatDecimal(std::int64_t value, char* end);
 
 }  // namespace coordentry
