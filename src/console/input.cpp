@@ -1,5 +1,6 @@
 #include "console/input.h"
 
+#include <bit>
 #include <cstring>
 
 #include "console/io_status.h"
@@ -78,19 +79,25 @@ struct TokenSpan {
 };
 
 // The common case: the next token lies whole in the delivered bytes (a
-// delimiter follows it there, or it reaches `limit`) and no Ctrl+Z is among
-// them. It is then taken in place, its start and end found in the block's
-// scan without a loop. False, with the blanks before the token skipped, for
-// every other case.
+// delimiter follows it there, or it reaches `limit`), it and the blanks
+// before it take fewer than 64 bytes, and no Ctrl+Z was delivered. It is
+// then taken in place, its start and end found in the block's scan with two
+// counts of zero bits. False for every other case.
 inline bool TokenInPlace(InputStream& in, std::size_t limit, TokenSpan& taken) {
   if (in.scan.endOfInputByte) return false;
-  // The bits from the count on are set: neither search passes the count.
-  const unsigned start = NextBit<true>(in.scan.stops, in.next);
-  if (start >= in.count) return false;
-  in.next = start;
-  const unsigned end = NextBit(in.scan.stops, start);
-  const std::size_t length = end - start < limit ? end - start : limit;
-  if (end == in.count && length < limit) return false;
+  // Bit k: byte next + k ends a token. The bits from the count on are set,
+  // so a clear one is a delivered token byte.
+  const std::uint64_t ahead = BitsFrom(in.scan.stops, in.next);
+  if (~ahead == 0) return false;
+  const unsigned blanks = static_cast<unsigned>(std::countr_zero(~ahead));
+  // The top `blanks` bits of `rest` are no bytes: an end found below them is
+  // the token's end.
+  const std::uint64_t rest = ahead >> blanks;
+  const unsigned span = static_cast<unsigned>(std::countr_zero(rest));
+  if (blanks + span >= 64) return false;
+  const unsigned start = in.next + blanks;
+  const std::size_t length = span < limit ? span : limit;
+  if (start + span == in.count && length < limit) return false;
   in.next = start + static_cast<std::uint32_t>(length);
   taken = {in.block + start, length, sizeof in.block - start};
   return true;
