@@ -1,10 +1,7 @@
 #include "console/input.h"
 
-#include <bit>
 #include <cstring>
 
-#include "console/io_status.h"
-#include "console/number_parsing.h"
 
 namespace coordentry {
 
@@ -19,8 +16,10 @@ constexpr unsigned char kLineFeed = 0x0A;
 
 // Asks the platform for the next block. Answers false at end of input, and
 // for a failure, which is not remembered: the next request asks again.
-// Out of line: the loops that call it stay small.
-[[gnu::noinline]] bool Refill(InputStream& in) {
+// Inline, like everything between the dialogue and the platform's read: each
+// frame that a read returns through costs a mispredicted return, since the
+// system call leaves the processor's return predictions behind.
+[[gnu::always_inline]] inline bool Refill(InputStream& in) {
   if (in.ended) return false;
   const platform::Operations& os = platform::Active();
   if (!in.obtained) {
@@ -50,7 +49,7 @@ constexpr unsigned char kLineFeed = 0x0A;
 
 // Skips blanks across lines; false when the input ends first. A Ctrl+Z is
 // never taken, so every later request meets it again.
-bool SkipBlanks(InputStream& in) {
+[[gnu::always_inline]] inline bool SkipBlanks(InputStream& in) {
   for (;;) {
     // Local copies: the block's bytes may alias the stream's fields.
     std::uint32_t next = in.next;
@@ -68,46 +67,12 @@ bool SkipBlanks(InputStream& in) {
   }
 }
 
-// A token's bytes, where they lie.
-struct TokenSpan {
-  const unsigned char* bytes;
-  std::size_t length;
-  // Bytes from `bytes` that may be loaded: in the block, all up to the end
-  // of its slack, since those past the delivered ones hold older input or
-  // zeros.
-  std::size_t readable;
-};
-
-// The common case: the next token lies whole in the delivered bytes (a
-// delimiter follows it there, or it reaches `limit`), it and the blanks
-// before it take fewer than 64 bytes, and no Ctrl+Z was delivered. It is
-// then taken in place, its start and end found in the block's scan with two
-// counts of zero bits. False for every other case.
-inline bool TokenInPlace(InputStream& in, std::size_t limit, TokenSpan& taken) {
-  if (in.scan.endOfInputByte) return false;
-  // Bit k: byte next + k ends a token. The bits from the count on are set,
-  // so a clear one is a delivered token byte.
-  const std::uint64_t ahead = BitsFrom(in.scan.stops, in.next);
-  if (~ahead == 0) return false;
-  const unsigned blanks = static_cast<unsigned>(std::countr_zero(~ahead));
-  // The top `blanks` bits of `rest` are no bytes: an end found below them is
-  // the token's end.
-  const std::uint64_t rest = ahead >> blanks;
-  const unsigned span = static_cast<unsigned>(std::countr_zero(rest));
-  if (blanks + span >= 64) return false;
-  const unsigned start = in.next + blanks;
-  const std::size_t length = span < limit ? span : limit;
-  if (start + span == in.count && length < limit) return false;
-  in.next = start + static_cast<std::uint32_t>(length);
-  taken = {in.block + start, length, sizeof in.block - start};
-  return true;
-}
-
 // Any token: one that runs to the end of the delivered bytes is collected
 // into `token` across reads, up to `limit`; after `limit` bytes the byte
 // after them is not looked at, and a blank that ends a token stays in the
 // input. An empty span at end of input.
-[[gnu::noinline]] TokenSpan TokenAcrossReads(unsigned char* token, std::size_t limit) {
+[[gnu::always_inline]] inline TokenSpan TokenAcrossReads(unsigned char* token,
+                                                         std::size_t limit) {
   InputStream& in = gInput;
   if (!SkipBlanks(in)) return {token, 0, 0};
   std::size_t length = 0;
@@ -137,27 +102,13 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
   return TokenAcrossReads(token, limit);
 }
 
-Extended RealOf(const TokenSpan& taken) {
-  ParsedReal parsed = ParseReal(taken.bytes, taken.length, taken.readable);
-  if (parsed.wellFormed) return parsed.value;
-  IoStatus = kMalformedNumber;
-  return 0.0L;
-}
+}  // namespace
 
-// Out of line, with the array that a token across reads is collected in.
-[[gnu::noinline]] Extended ReadRealAcrossReads() {
+Extended ReadRealAcrossReads() {
   unsigned char token[kRealTokenLimit + 1];
   TokenSpan taken = TokenAcrossReads(token, kRealTokenLimit);
   if (taken.length == 0) return 0.0L;
   return RealOf(taken);
-}
-
-}  // namespace
-
-Extended ReadReal() {
-  TokenSpan taken;
-  if (TokenInPlace(gInput, kRealTokenLimit, taken)) return RealOf(taken);
-  return ReadRealAcrossReads();
 }
 
 std::int64_t ReadInteger() {

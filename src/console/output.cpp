@@ -74,35 +74,6 @@ void AppendEach(OutputStream& out, const char* bytes, std::span<const std::uint3
   }
 }
 
-// WriteTexts when standard output is not open or the texts fill the block.
-[[gnu::noinline]] void WriteTextsAcrossBlocks(OutputStream& out, const char* bytes,
-                                              std::span<const std::uint32_t> ends) {
-  // Each text would try to open standard output afresh.
-  if (!out.open) return AppendEach(out, bytes, ends, 0);
-  // An open stream stays open, and while the hand-overs succeed the texts
-  // fill the block as one text would.
-  const std::size_t total = ends.empty() ? 0 : ends.back();
-  std::size_t copied = 0;
-  std::size_t room = kOutputBlock - out.pending;
-  while (room <= total - copied) {
-    std::memcpy(out.block + out.pending, bytes + copied, room);
-    out.pending = kOutputBlock;
-    copied += room;
-    std::int32_t error = 0;
-    if (!HandOver(out, &error)) {
-      IoStatus = error;
-      // The text whose bytes filled the block loses the rest of them; those
-      // after it are appended as ever.
-      std::size_t k = 0;
-      while (ends[k] < copied) ++k;
-      return AppendEach(out, bytes, ends, k + 1);
-    }
-    room = kOutputBlock;
-  }
-  std::memcpy(out.block + out.pending, bytes + copied, total - copied);
-  out.pending += static_cast<std::uint32_t>(total - copied);
-}
-
 }  // namespace
 
 char* FormatDecimal(std::int64_t value, char* end) {
@@ -128,16 +99,32 @@ void WriteNumber(std::int64_t value) {
   Append(gOutput, start, static_cast<std::size_t>(end - start));
 }
 
-void WriteTexts(const char* bytes, std::span<const std::uint32_t> ends) {
+void WriteTextsAcrossBlocks(const char* bytes, std::span<const std::uint32_t> ends) {
   OutputStream& out = gOutput;
+  // Each text would try to open standard output afresh.
+  if (!out.open) return AppendEach(out, bytes, ends, 0);
+  // An open stream stays open, and while the hand-overs succeed the texts
+  // fill the block as one text would.
   const std::size_t total = ends.empty() ? 0 : ends.back();
-  // The usual case: the texts fit in the block, with room to spare.
-  if (out.open && total < kOutputBlock - out.pending) {
-    std::memcpy(out.block + out.pending, bytes, total);
-    out.pending += static_cast<std::uint32_t>(total);
-    return;
+  std::size_t copied = 0;
+  std::size_t room = kOutputBlock - out.pending;
+  while (room <= total - copied) {
+    std::memcpy(out.block + out.pending, bytes + copied, room);
+    out.pending = kOutputBlock;
+    copied += room;
+    std::int32_t error = 0;
+    if (!HandOver(out, &error)) {
+      IoStatus = error;
+      // The text whose bytes filled the block loses the rest of them; those
+      // after it are appended as ever.
+      std::size_t k = 0;
+      while (ends[k] < copied) ++k;
+      return AppendEach(out, bytes, ends, k + 1);
+    }
+    room = kOutputBlock;
   }
-  WriteTextsAcrossBlocks(out, bytes, ends);
+  std::memcpy(out.block + out.pending, bytes + copied, total - copied);
+  out.pending += static_cast<std::uint32_t>(total - copied);
 }
 
 void EndLine() {
