@@ -18,7 +18,7 @@ export ASAN_OPTIONS=allow_user_segv_handler=1:handle_sigfpe=0:detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/artifacts
 pids=()
-targets=(parse_real parse_integer dialogue terminal)
+targets=(parse_real parse_integer reader dialogue terminal)
 for target in "${targets[@]}"; do
   # New inputs go to build-fuzz; the seeds in fuzz/corpus are only read.
   mkdir -p "build-fuzz/corpus/$target"

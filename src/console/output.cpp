@@ -65,13 +65,18 @@ void Append(OutputStream& out, const char* bytes, std::size_t count) {
   out.pending += static_cast<std::uint32_t>(count);
 }
 
+// Appends the texts from the k-th on, each as its own WriteText.
+void AppendEach(OutputStream& out, const char* bytes, std::span<const std::uint32_t> ends,
+                std::size_t k) {
+  for (; k < ends.size(); ++k) {
+    const std::uint32_t begin = k == 0 ? 0 : ends[k - 1];
+    Append(out, bytes + begin, ends[k] - begin);
+  }
+}
+
 }  // namespace
 
-void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
-
-void WriteNumber(std::int64_t value) {
-  char digits[32];
-  char* end = digits + sizeof digits;
+char* FormatDecimal(std::int64_t value, char* end) {
   char* start = end;
   // Work on the magnitude as unsigned, which also holds that of the lowest value.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
@@ -81,7 +86,45 @@ void WriteNumber(std::int64_t value) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--start = '-';
+  return start;
+}
+
+void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
+
+void WriteNumber(std::int64_t value) {
+  char digits[32];
+  static_assert(sizeof digits >= kLongestDecimal);
+  char* end = digits + sizeof digits;
+  char* start = FormatDecimal(value, end);
   Append(gOutput, start, static_cast<std::size_t>(end - start));
+}
+
+void WriteTextsAcrossBlocks(const char* bytes, std::span<const std::uint32_t> ends) {
+  OutputStream& out = gOutput;
+  // Each text would try to open standard output afresh.
+  if (!out.open) return AppendEach(out, bytes, ends, 0);
+  // An open stream stays open, and while the hand-overs succeed the texts
+  // fill the block as one text would.
+  const std::size_t total = ends.empty() ? 0 : ends.back();
+  std::size_t copied = 0;
+  std::size_t room = kOutputBlock - out.pending;
+  while (room <= total - copied) {
+    std::memcpy(out.block + out.pending, bytes + copied, room);
+    out.pending = kOutputBlock;
+    copied += room;
+    std::int32_t error = 0;
+    if (!HandOver(out, &error)) {
+      IoStatus = error;
+      // The text whose bytes filled the block loses the rest of them; those
+      // after it are appended as ever.
+      std::size_t k = 0;
+      while (ends[k] < copied) ++k;
+      return AppendEach(out, bytes, ends, k + 1);
+    }
+    room = kOutputBlock;
+  }
+  std::memcpy(out.block + out.pending, bytes + copied, total - copied);
+  out.pending += static_cast<std::uint32_t>(total - copied);
 }
 
 void EndLine() {

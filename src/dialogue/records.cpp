@@ -1,6 +1,8 @@
 #include "dialogue/records.h"
 
-#include <cstdlib>
+#include <cstddef>
+
+#include "platform/platform.h"
 
 namespace coordentry {
 
@@ -12,7 +14,9 @@ std::uint32_t TriangleSlots = 0;
 void ResetRecords() {
   Square = TSquare{};
   TriangleCount = 0;
-  std::free(Triangles);
+  if (Triangles != nullptr) {
+    platform::Active().ReleaseZeroedBlock(Triangles, std::size_t{TriangleSlots} * sizeof(TTriangle));
+  }
   Triangles = nullptr;
   TriangleSlots = 0;
 }

@@ -1,10 +1,9 @@
 #include "dialogue/triangle_table.h"
 
-#include <cstdlib>
-
 #include "dialogue/records.h"
 #include "fault/fault_store.h"
 #include "fault/raise.h"
+#include "platform/platform.h"
 
 namespace coordentry {
 namespace {
@@ -29,9 +28,10 @@ void SizeTriangleTable() {
     gRaiseTableFault(MakeFault<ERangeError>("Range check error"));
     __builtin_trap();
   }
-  // calloc takes fresh zero pages from the system for a large table, so
-  // sizing it touches no memory; pages are committed as triangles arrive.
-  void* table = std::calloc(static_cast<std::size_t>(slots), sizeof(TTriangle));
+  // Sizing the table touches no memory: its pages are committed as
+  // triangles arrive.
+  void* table = platform::Active().ObtainZeroedBlock(static_cast<std::size_t>(slots) *
+                                                      sizeof(TTriangle));
   if (table == nullptr) {
     gRaiseTableFault(OutOfMemoryFault());
     __builtin_trap();

@@ -78,6 +78,14 @@ struct Operations {
   bool (*Write)(Handle handle, const unsigned char* bytes, std::uint32_t count,
                 std::int32_t* errorCode);
 
+  // A block of `bytes` zero bytes whose pages are committed only as they are
+  // first written, with large pages asked for where the system has them;
+  // null when it cannot be had.
+  void* (*ObtainZeroedBlock)(std::size_t bytes);
+  // Gives such a block back, for a test that starts a run over: the program
+  // itself keeps it to the end.
+  void (*ReleaseZeroedBlock)(void* block, std::size_t bytes);
+
   // The module that holds `address`, when the address lies in one in use.
   bool (*FindModule)(std::uintptr_t address, ModuleInfo* module);
   // The full path of the executable itself.

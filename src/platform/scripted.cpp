@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/exception_codes.h"
@@ -98,6 +99,13 @@ bool ScriptedWrite(Handle handle, const unsigned char* bytes, std::uint32_t coun
   return false;
 }
 
+void* ScriptedObtainZeroedBlock(std::size_t bytes) {
+  gScript.blocksAskedFor.push_back(bytes);
+  return gScript.blocksRefused ? nullptr : std::calloc(bytes, 1);
+}
+
+void ScriptedReleaseZeroedBlock(void* block, std::size_t) { std::free(block); }
+
 void CopyPath(const std::string& from, char* to, std::size_t capacity) {
   std::size_t length = from.size() < capacity - 1 ? from.size() : capacity - 1;
   std::memcpy(to, from.data(), length);
@@ -146,6 +154,8 @@ constexpr Operations kScripted = {
     .Release = ScriptedRelease,
     .Read = ScriptedReadCall,
     .Write = ScriptedWrite,
+    .ObtainZeroedBlock = ScriptedObtainZeroedBlock,
+    .ReleaseZeroedBlock = ScriptedReleaseZeroedBlock,
     .FindModule = ScriptedFindModule,
     .ExecutablePath = ScriptedExecutablePath,
     .ConvertToOem = ScriptedConvertToOem,

@@ -37,6 +37,11 @@ struct Script {
   bool errorAvailable = true;
   std::string errorText;
 
+  // Memory: the sizes of the zeroed blocks asked for, in order; when
+  // `blocksRefused`, none can be had.
+  std::vector<std::size_t> blocksAskedFor;
+  bool blocksRefused = false;
+
   // Modules: one module, when `moduleSize` is not 0, and the executable.
   std::uintptr_t moduleBase = 0;
   std::uintptr_t moduleSize = 0;

@@ -10,6 +10,7 @@
 #include "dialogue/check_io.h"
 #include "dialogue/prompts.h"
 #include "fault/fault_kinds.h"
+#include "fault/fault_store.h"
 #include "program_state.h"
 
 namespace coordentry {
@@ -181,6 +182,32 @@ TEST(Dialogue, CountsTheTableCannotHoldAreRangeErrors) {
     EXPECT_EQ(Triangles, nullptr);
     EXPECT_EQ(script.Output(), SquareAndCountPrompts()) << count;
   }
+}
+
+TEST(Dialogue, TheTableIsOneZeroedBlockOfItsSlots) {
+  for (std::uint32_t count : {0u, 1u, 1000u, 44739241u}) {
+    platform::Script& script = FreshProcess();
+    script.writeFailures[0] = 5;  // ends a long run at the first block of prompts
+    Feed(script, {"0 0 0 0\n" + std::to_string(count) + "\n"});
+    RunDialogueTrapped();
+    EXPECT_EQ(script.blocksAskedFor, std::vector<std::size_t>{(count + std::size_t{1}) * 48});
+    EXPECT_EQ(TriangleSlots, count + 1);
+  }
+}
+
+TEST(Dialogue, ATableThatCannotBeHadIsTheStartUpOutOfMemoryFault) {
+  platform::Script& script = FreshProcess();
+  script.outputClass = platform::DeviceClass::Character;
+  script.blocksRefused = true;
+  Feed(script, {"0 0 0 0\n", "2\n", "1 2 3 4 5 6\n"});
+  auto fault = RunDialogueTrapped();
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->fault, &OutOfMemoryFault());
+  EXPECT_EQ(Triangles, nullptr);
+  EXPECT_EQ(TriangleSlots, 0u);
+  // No triangle prompt, and the triangle's line is never read.
+  EXPECT_EQ(script.Output(), SquareAndCountPrompts());
+  EXPECT_EQ(script.readCapacities.size(), 2u);
 }
 
 TEST(Dialogue, AMalformedValueEndsTheRunAfterItsStatement) {

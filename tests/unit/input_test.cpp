@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,43 @@ TEST(Input, TokensSplitAtTheLimitAcrossReads) {
   EXPECT_EQ(ReadInteger(), 0);       // 32 zeros
   EXPECT_EQ(ReadInteger(), 5);       // the 33rd byte begins the next token
   EXPECT_EQ(IoStatus, 0);
+}
+
+// Where a read ends decides whether a token is taken where it lies or
+// collected across reads; the tokens are the same either way ("" for the end
+// of input).
+TEST(Input, TokensMeetingTheEndOfARead) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reads;
+    std::vector<std::string> tokens;
+  };
+  const std::string sevens(64, '7');
+  const Case cases[] = {
+      {"a token ends a full block and goes on in the next",
+       {std::string(126, ' ') + "12", "34 5\n"}, {"1234", "5"}},
+      {"the next read begins with its delimiter",
+       {std::string(126, ' ') + "12", " 34\n"}, {"12", "34"}},
+      {"a byte a read", {"1", "2", ".", "5", " ", "3"}, {"12.5", "3", ""}},
+      {"the block's last bytes are blanks", {std::string(1, '7').append(127, ' '), "8\n"},
+       {"7", "8"}},
+      // The second read is short: the older bytes after it are no input.
+      {"a short read after a full one", {sevens + sevens, "5"}, {sevens, sevens, "5", ""}},
+      {"a Ctrl+Z begins the next read", {std::string(126, ' ') + "12", "\x1A" "34\n"},
+       {"12", ""}},
+      {"a Ctrl+Z after blanks", {"1  \x1A 2\n"}, {"1", ""}},
+  };
+  for (const Case& c : cases) {
+    platform::Script& script = FreshProcess();
+    for (const std::string& read : c.reads) script.reads.push_back({read, 0});
+    for (const std::string& token : c.tokens) {
+      const Extended expected =
+          token.empty() ? 0.0L
+                        : ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size()).value;
+      EXPECT_EQ(ReadReal(), expected) << c.what << ", token " << token;
+    }
+    EXPECT_EQ(IoStatus, 0) << c.what;
+  }
 }
 
 TEST(Input, AFullTokenDoesNotLookAtTheNextByte) {
