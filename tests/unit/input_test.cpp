@@ -120,9 +120,9 @@ TEST(Input, TokensMeetingTheEndOfARead) {
     for (const std::string& read : c.reads) script.reads.push_back({read, 0});
     for (const std::string& token : c.tokens) {
       const Extended expected =
-          token.empty() ? 0.0L
+          token.empty() ? ExtendedArithmetic::Zero()
                         : ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size()).value;
-      EXPECT_EQ(ReadReal(), expected) << c.what << ", token " << token;
+      EXPECT_EQ(BitsOf(ReadReal()), BitsOf(expected)) << c.what << ", token " << token;
     }
     EXPECT_EQ(IoStatus, 0) << c.what;
   }
