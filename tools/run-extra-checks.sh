@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The reference oracle (MPFR) and a short run of each fuzz target.
+# The reference oracle (MPFR), on the x87 build and on the software
+# arithmetic's, and a short run of each fuzz target.
 #   FUZZ_SECONDS=20   the budget of each fuzz target (they run side by side)
 # Installs what a fresh machine lacks with apt-get.
 set -euo pipefail
@@ -17,10 +18,17 @@ fi
 jobs=$(nproc)
 seconds=${FUZZ_SECONDS:-20}
 
+run_oracle() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" --parallel "$jobs" --target oracle_tests
+  "$dir/tests/oracle/oracle_tests"
+}
 echo "== reference oracle"
-cmake -S . -B build-oracle -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-oracle --parallel "$jobs" --target oracle_tests
-build-oracle/tests/oracle/oracle_tests
+run_oracle build-oracle
+echo "== reference oracle, software extended arithmetic"
+run_oracle build-oracle-soft -DCOORDENTRY_SOFT_EXTENDED=ON
 
 echo "== fuzz targets, ${seconds} s each"
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -30,7 +38,7 @@ export ASAN_OPTIONS=allow_user_segv_handler=1:handle_sigfpe=0:detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/artifacts
 pids=()
-targets=(parse_real parse_integer dialogue)
+targets=(parse_real parse_integer real_arithmetics dialogue)
 for target in "${targets[@]}"; do
   # New inputs go to build-fuzz; the seeds in fuzz/corpus are only read.
   mkdir -p "build-fuzz/corpus/$target"
