@@ -69,14 +69,16 @@ void ConvertTokens(benchmark::State& state, const Tokens* tokens, Convert conver
   state.SetItemsProcessed(state.iterations());
 }
 void ParseRealTokens(benchmark::State& state, const Tokens* tokens) {
-  ConvertTokens(state, tokens, [](const unsigned char* token, std::size_t length, std::size_t readable) {
-    return coordentry::ParseReal(token, length, readable);
-  });
+  ConvertTokens(state, tokens,
+                [](const unsigned char* token, std::size_t length, std::size_t readable) {
+                  return coordentry::ParseReal(token, length, readable);
+                });
 }
 #if defined(COORDENTRY_X87)
 // A call, as ParseReal is one.
 template <class Arithmetic>
-[[gnu::noinline]] auto ConvertIn(const unsigned char* token, std::size_t length, std::size_t readable) {
+[[gnu::noinline]] auto ConvertIn(const unsigned char* token, std::size_t length,
+                                 std::size_t readable) {
   return coordentry::real_conversion::ConvertReal<Arithmetic>(token, length, readable);
 }
 template <class Arithmetic>

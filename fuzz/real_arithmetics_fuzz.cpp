@@ -62,7 +62,9 @@ std::string Describe(const Outcome& outcome) {
 
 std::uint64_t gTokens = 0;
 
-void PrintTokenCount() { std::fprintf(stderr, "tokens compared: %llu\n", static_cast<unsigned long long>(gTokens)); }
+void PrintTokenCount() {
+  std::fprintf(stderr, "tokens compared: %llu\n", static_cast<unsigned long long>(gTokens));
+}
 
 void Compare(const unsigned char* token, std::size_t length, std::size_t readable) {
   testing::OverflowWatch watch;

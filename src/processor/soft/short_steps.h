@@ -80,7 +80,8 @@ inline SoftExtended TimesTen(SoftExtended v) {
   // 3 or 4 of them go below the last place, and the exponent gains as many.
   const Wide product = MultiplyWide(v.significand, 10);
   const unsigned shift = 3 + static_cast<unsigned>(product.high >> 3);
-  const Wide kept = {product.high << (64 - shift) | product.low >> shift, product.low << (64 - shift)};
+  const Wide kept = {product.high << (64 - shift) | product.low >> shift,
+                     product.low << (64 - shift)};
   // All ones kept only for the product 2^67 - 8, which drops nothing: the
   // rounding never carries out.
   return {kept.high + detail::RoundsUp(kept), static_cast<std::uint16_t>(v.signExponent + shift)};
