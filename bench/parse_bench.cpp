@@ -1,5 +1,6 @@
 // ParseReal and ParseInteger per token, beside the C library's strtold,
-// strtod and strtoll on the same tokens.
+// strtod and strtoll on the same tokens. ParseReal runs in the program's own
+// arithmetic and, where the processor has the x87, in each of the two.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "console/number_parsing.h"
+#include "console/real_conversion.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ using Tokens = std::vector<std::string>;
 
 // The kinds of token the dialogue meets, and its long extremes.
 const Tokens kCoordinates = {"0",      "100.5",   "-27",    "3.25",    "-1234.567",
-                             "0.001",  "98765.4", "-0.5",   "7.125e2", "42"};
+                             "0.001",  "98765.4", "-0.5",   "7.125e2", "42", "-949.978"};
 const Tokens kSeventeenDigits = {"0.12345678901234567", "-1.7976931348623157e308",
                                  "2.2250738585072014e-308", "31415926535897932"};
 const Tokens kSixtyFourDigits = {std::string(64, '9'), "0." + std::string(62, '3'),
@@ -49,7 +51,8 @@ struct InBlock {
   std::size_t length;
 };
 
-void ParseRealTokens(benchmark::State& state, const Tokens* tokens) {
+template <class Convert>
+void ConvertTokens(benchmark::State& state, const Tokens* tokens, Convert convert) {
   std::vector<InBlock> blocks(tokens->size());
   for (std::size_t i = 0; i < tokens->size(); ++i) {
     const std::string& token = (*tokens)[i];
@@ -60,12 +63,35 @@ void ParseRealTokens(benchmark::State& state, const Tokens* tokens) {
   std::size_t i = 0;
   for (auto _ : state) {
     const InBlock& block = blocks[i];
-    benchmark::DoNotOptimize(
-        coordentry::ParseReal(block.bytes, block.length, sizeof block.bytes).value);
+    benchmark::DoNotOptimize(convert(block.bytes, block.length, sizeof block.bytes).value);
     i = i + 1 == blocks.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(state.iterations());
 }
+void ParseRealTokens(benchmark::State& state, const Tokens* tokens) {
+  ConvertTokens(state, tokens,
+                [](const unsigned char* token, std::size_t length, std::size_t readable) {
+                  return coordentry::ParseReal(token, length, readable);
+                });
+}
+#if defined(COORDENTRY_X87)
+// A call, as ParseReal is one.
+template <class Arithmetic>
+[[gnu::noinline]] auto ConvertIn(const unsigned char* token, std::size_t length,
+                                 std::size_t readable) {
+  return coordentry::real_conversion::ConvertReal<Arithmetic>(token, length, readable);
+}
+template <class Arithmetic>
+void ArithmeticTokens(benchmark::State& state, const Tokens* tokens) {
+  ConvertTokens(state, tokens, ConvertIn<Arithmetic>);
+}
+void X87Tokens(benchmark::State& state, const Tokens* tokens) {
+  ArithmeticTokens<coordentry::X87Arithmetic>(state, tokens);
+}
+void SoftwareTokens(benchmark::State& state, const Tokens* tokens) {
+  ArithmeticTokens<coordentry::SoftArithmetic>(state, tokens);
+}
+#endif
 void StrtoldTokens(benchmark::State& state, const Tokens* tokens) {
   RunTokens(state, *tokens, [](const std::string& t) { return std::strtold(t.c_str(), nullptr); });
 }
@@ -94,6 +120,16 @@ BENCHMARK_CAPTURE(StrtodTokens, sixty_four_digits, &kSixtyFourDigits);
 BENCHMARK_CAPTURE(ParseRealTokens, large_exponents, &kLargeExponents);
 BENCHMARK_CAPTURE(StrtoldTokens, large_exponents, &kLargeExponents);
 BENCHMARK_CAPTURE(StrtodTokens, large_exponents, &kLargeExponents);
+#if defined(COORDENTRY_X87)
+BENCHMARK_CAPTURE(X87Tokens, coordinates, &kCoordinates);
+BENCHMARK_CAPTURE(SoftwareTokens, coordinates, &kCoordinates);
+BENCHMARK_CAPTURE(X87Tokens, seventeen_digits, &kSeventeenDigits);
+BENCHMARK_CAPTURE(SoftwareTokens, seventeen_digits, &kSeventeenDigits);
+BENCHMARK_CAPTURE(X87Tokens, sixty_four_digits, &kSixtyFourDigits);
+BENCHMARK_CAPTURE(SoftwareTokens, sixty_four_digits, &kSixtyFourDigits);
+BENCHMARK_CAPTURE(X87Tokens, large_exponents, &kLargeExponents);
+BENCHMARK_CAPTURE(SoftwareTokens, large_exponents, &kLargeExponents);
+#endif
 BENCHMARK_CAPTURE(ParseIntegerTokens, small, &kSmallIntegers);
 BENCHMARK_CAPTURE(StrtollTokens, small, &kSmallIntegers);
 BENCHMARK_CAPTURE(ParseIntegerTokens, wide, &kWideIntegers);

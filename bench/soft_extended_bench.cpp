@@ -11,14 +11,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "processor/extended_real.h"
 #include "processor/soft/powers_of_ten.h"
 #include "processor/soft/soft_extended.h"
 
 namespace {
 
+// The x87's constants, made from the same bits.
 namespace x87_tables {
-using Extended = long double;
-#include "console/powers_of_ten.inc"
+using coordentry::X87Arithmetic;
+constexpr const auto& kPowersOfTen = X87Arithmetic::kPowersOfTen;
+constexpr const auto& kPowersOfTen32 = X87Arithmetic::kPowersOfTen32;
+constexpr const auto& kPowersOfTen512 = X87Arithmetic::kPowersOfTen512;
 }  // namespace x87_tables
 
 // A power of ten by its table (10^i, 10^32i, 10^512i) and index.
@@ -51,7 +55,8 @@ struct X87Arithmetic {
   // The x87 traps on overflow by itself.
   static Value Scale(Value v, const Factor& f, bool&) {
     static constexpr const Value* kTables[] = {
-        x87_tables::kPowersOfTen, x87_tables::kPowersOfTen32, x87_tables::kPowersOfTen512};
+        x87_tables::kPowersOfTen.data(), x87_tables::kPowersOfTen32.data(),
+        x87_tables::kPowersOfTen512.data()};
     const Value power = kTables[f.table][f.index];
     return f.divide ? v / power : v * power;
   }

@@ -6,7 +6,7 @@ if(COORDENTRY_FUZZ)
   # The fuzz targets link the fuzzer's main; the rest is only traced.
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
-if(COORDENTRY_SANITIZE OR COORDENTRY_FUZZ)
+if(COORDENTRY_SANITIZE OR (COORDENTRY_FUZZ AND COORDENTRY_FUZZ_SANITIZERS))
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the powers of ten that scale a real, each the nearest x87 extended
-value (64-bit significand, ties to even), worked out in exact integer
-arithmetic: as long double literals for src/console/powers_of_ten.inc, or
-with --bits as {significand, signExponent} pairs for
-src/processor/soft/powers_of_ten_bits.inc."""
+"""Writes src/processor/soft/powers_of_ten_bits.inc: the powers of ten that
+scale a real, each the nearest x87 extended value (64-bit significand, ties
+to even), worked out in exact integer arithmetic, as {significand,
+signExponent} bits. Both arithmetics take their constants from it."""
 
 import sys
+
+EXPONENT_BIAS = 16383
 
 
 def nearest_extended(n):
@@ -24,14 +25,6 @@ def nearest_extended(n):
     return q, e
 
 
-EXPONENT_BIAS = 16383
-
-
-def literal(n):
-    m, e = nearest_extended(n)
-    return "0x%016Xp%+dL" % (m, e)
-
-
 def bits(n):
     """The x87 layout: the significand with its integer bit, then the
     biased exponent (the sign bit is clear)."""
@@ -39,32 +32,24 @@ def bits(n):
     return "{0x%016X, 0x%04X}" % (m, e + 63 + EXPONENT_BIAS)
 
 
-def table(type_name, entry, name, exponents):
-    lines = ["inline constexpr %s %s[%d] = {" % (type_name, name, len(exponents))]
+def table(name, exponents):
+    lines = ["inline constexpr SoftExtended %s[%d] = {" % (name, len(exponents))]
     for n in exponents:
-        lines.append("    %s,  // 1e%d" % (entry(n), n))
+        lines.append("    %s,  // 1e%d" % (bits(n), n))
     lines.append("};")
     return "\n".join(lines)
 
 
 def main():
-    if sys.argv[1:] == ["--bits"]:
-        made, what = " --bits", "the power of ten, as its bits"
-        type_name, entry = "SoftExtended", bits
-    elif not sys.argv[1:]:
-        made, what = "", "the power of ten"
-        type_name, entry = "Extended", literal
-    else:
-        sys.exit("usage: make_powers_of_ten.py [--bits]")
     out = [
-        "// Made by tools/make_powers_of_ten.py%s; do not edit." % made,
-        "// Each entry is the x87 extended value nearest %s." % what,
+        "// Made by tools/make_powers_of_ten.py; do not edit.",
+        "// Each entry is the x87 extended value nearest the power of ten, as its bits.",
         "",
-        table(type_name, entry, "kPowersOfTen", range(0, 32)),
+        table("kPowersOfTen", range(0, 32)),
         "",
-        table(type_name, entry, "kPowersOfTen32", range(0, 481, 32)),
+        table("kPowersOfTen32", range(0, 481, 32)),
         "",
-        table(type_name, entry, "kPowersOfTen512", range(0, 4609, 512)),
+        table("kPowersOfTen512", range(0, 4609, 512)),
         "",
     ]
     sys.stdout.write("\n".join(out))

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The reference oracle (MPFR) and a short run of each fuzz target.
+# The reference oracle (MPFR), on the x87 build and on the software
+# arithmetic's, and a short run of each fuzz target.
 #   FUZZ_SECONDS=20   the budget of each fuzz target (they run side by side)
 # Installs what a fresh machine lacks with apt-get.
 source "$(dirname "$0")/common.sh"
@@ -10,6 +11,8 @@ seconds=${FUZZ_SECONDS:-20}
 
 echo "== reference oracle"
 cmake --workflow --preset oracle
+echo "== reference oracle, software extended arithmetic"
+cmake --workflow --preset oracle-soft
 
 echo "== fuzz targets, ${seconds} s each"
 cmake --workflow --preset fuzz
@@ -18,7 +21,7 @@ export ASAN_OPTIONS=allow_user_segv_handler=1:handle_sigfpe=0:detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/artifacts
 pids=()
-targets=(parse_real parse_integer reader dialogue terminal)
+targets=(parse_real parse_integer real_arithmetics reader dialogue terminal)
 for target in "${targets[@]}"; do
   # New inputs go to build-fuzz; the seeds in fuzz/corpus are only read.
   mkdir -p "build-fuzz/corpus/$target"

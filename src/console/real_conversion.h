@@ -19,6 +19,12 @@ inline bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 inline constexpr std::uint64_t kExactLimit = 100000000000000000;  // 10^17: v × 10 + 9 stays below 2^63
 
+// Rounded steps start from v of at least 10^17, and each makes v at least 10
+// times larger; after three v is at least 10^20, so v × 10 is at least 10^21,
+// above 2^69, and its last place at least 2^6. A digit, at most 9, is less
+// than half of that: the sum rounds back to the product, and is left out.
+inline constexpr int kStepsThatAdd = 3;
+
 // While the value stays below 10^18, v × 10 + d is exact in the extended
 // format, so whole integer arithmetic gives the very same value; past that
 // each step is rounded in the extended format.
@@ -29,23 +35,27 @@ class MantissaDigits {
  public:
   void Add(unsigned char digit) {
     const unsigned d = digit - '0';
-    if (!rounding_ && exact_ < kExactLimit) {
-      exact_ = exact_ * 10 + d;
-      return;
-    }
-    if (!rounding_) {
+    if (steps_ == 0) {
+      if (exact_ < kExactLimit) {
+        exact_ = exact_ * 10 + d;
+        return;
+      }
       rounded_ = Arithmetic::FromInteger(exact_);
-      rounding_ = true;
     }
-    rounded_ = Arithmetic::MultiplyAddDigit(rounded_, d);
+    if (steps_ < kStepsThatAdd) {
+      rounded_ = Arithmetic::MultiplyAddDigit(rounded_, d);
+      ++steps_;
+    } else {
+      rounded_ = Arithmetic::TimesTen(rounded_);
+    }
   }
 
-  Real Value() const { return rounding_ ? rounded_ : Arithmetic::FromInteger(exact_); }
+  Real Value() const { return steps_ != 0 ? rounded_ : Arithmetic::FromInteger(exact_); }
 
  private:
   std::uint64_t exact_ = 0;
   Real rounded_ = Arithmetic::Zero();
-  bool rounding_ = false;
+  int steps_ = 0;  // rounded steps, counted up to kStepsThatAdd
 };
 
 template <class Arithmetic>
@@ -79,8 +89,11 @@ inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
 // The bytes p[0..8) as a little-endian word, those from `length` on zero.
 // Reads whole eight bytes when `readable` allows it, else only the bytes
-// there are, in overlapping pieces. Out of line: its three calls are one copy.
-[[gnu::noinline]] inline std::uint64_t LoadUpToEight(const unsigned char* p, std::size_t length, std::size_t readable) {
+// there are, in overlapping pieces. Always inlined, into the short path that
+// every usual token takes.
+[[gnu::always_inline]] inline std::uint64_t LoadUpToEight(const unsigned char* p,
+                                                          std::size_t length,
+                                                          std::size_t readable) {
   std::uint64_t word = 0;
   if (readable >= 8) {
     std::memcpy(&word, p, 8);
@@ -131,16 +144,22 @@ inline constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 
 // exactly the value of the digit-by-digit steps. Always inlined: the value
 // stays in a register on its way to the sign.
 template <class Arithmetic>
-[[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length, std::size_t readable,
-                    typename Arithmetic::Value& value) {
-  const DigitRun whole = LeadingDigits(LoadUpToEight(p, length, readable));
+[[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length,
+                                                  std::size_t readable,
+                                                  typename Arithmetic::Value& value) {
+  const std::uint64_t word = LoadUpToEight(p, length, readable);
+  const DigitRun whole = LeadingDigits(word);
   if (whole.count == 8) return false;
   std::size_t i = whole.count;
   std::uint64_t digits = whole.value;
   std::int64_t scale = 0;
   if (i < length && p[i] == '.') {
     ++i;
-    const DigitRun fraction = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
+    // A token of eight bytes at most has its fraction in the word already.
+    const std::uint64_t fractionWord = length > 8   ? LoadUpToEight(p + i, length - i, readable - i)
+                                       : i < 8      ? word >> (8 * i)
+                                                    : 0;
+    const DigitRun fraction = LeadingDigits(fractionWord);
     if (fraction.count == 8) return false;
     digits = digits * kWholePowersOfTen[fraction.count] + fraction.value;
     scale = -static_cast<std::int64_t>(fraction.count);
@@ -156,11 +175,11 @@ template <class Arithmetic>
     i += exponent.count;
   }
   if (i != length) return false;
-  const auto v = Arithmetic::FromInteger(digits);
-  // The usual case, at most 31 places after the point (or none: a division
-  // by 10^0 is exact and changes nothing), is one division.
-  value = scale <= 0 && scale > -32 ? Arithmetic::Divide(v, Arithmetic::kPowersOfTen[-scale])
-                                    : Scale<Arithmetic>(v, scale);
+  // The usual case, at most 31 places after the point (or none), is one
+  // division.
+  value = scale <= 0 && scale > -32
+              ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))
+              : Scale<Arithmetic>(Arithmetic::FromInteger(digits), scale);
   return true;
 }
 

@@ -178,22 +178,27 @@ TEST(ReportFault, UnderADebuggerNoReportIsMade) {
   EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
 }
 
-// The software arithmetic's overflow, as the sink that start-up puts in place
-// delivers it.
-void DeliverOverflowAt00401234() { DeliverFloatingPointOverflow(0x00401234); }
+// The software arithmetic's overflow at 00401234, as the sink that start-up
+// puts in place delivers it.
+int RunDeliveringAnOverflow() {
+  return platform::RunUntilExit([] {
+    RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); }, CheckIo);
+  });
+}
 
 TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
   platform::Script& script = FreshProcess();
   InModule(script);
-  EXPECT_EQ(platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(DeliverOverflowAt00401234, CheckIo); }), 1);
+  EXPECT_EQ(RunDeliveringAnOverflow(), 1);
   EXPECT_EQ(script.errorText,
-            "Exception EOverflow in module coordentry.exe at 00001234.\r\nFloating point overflow.\r\n\r\n");
+            "Exception EOverflow in module coordentry.exe at 00001234.\r\n"
+            "Floating point overflow.\r\n\r\n");
 }
 
 [[noreturn]] void DeliverOverflowUnderADebugger() {
   platform::Script& script = FreshProcess();
   script.debuggerAttached = true;
-  platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(DeliverOverflowAt00401234, CheckIo); });
+  RunDeliveringAnOverflow();
   std::_Exit(script.errorText.empty() ? 3 : 4);  // not reached: no report, no end
 }
 

@@ -20,8 +20,8 @@ namespace {
 
 template <class Arithmetic>
 ParsedRealOf<typename Arithmetic::Value> Real(const std::string& token) {
-  return real_conversion::ConvertReal<Arithmetic>(reinterpret_cast<const unsigned char*>(token.data()),
-                                                  token.size(), token.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(token.data());
+  return real_conversion::ConvertReal<Arithmetic>(bytes, token.size(), token.size());
 }
 
 ParsedInteger Integer(const std::string& token) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "processor/extended_real.h"
 #include "processor/soft/powers_of_ten.h"
 #include "processor/soft/soft_extended.h"
 
@@ -28,10 +29,6 @@ void PrintTo(const SoftExtended& value, std::ostream* out) {
 
 namespace {
 
-namespace x87_tables {
-using Extended = long double;
-#include "console/powers_of_ten.inc"
-}  // namespace x87_tables
 
 static_assert(std::numeric_limits<long double>::digits == 64, "long double is the x87 format");
 
@@ -536,15 +533,18 @@ TEST(SoftWideDivision, QuotientTimesDivisorPlusRemainderIsTheDividend) {
   });
 }
 
+// The x87's constants are made from the bits at compile time, through the
+// long double's memory image.
 template <std::size_t N>
-void ExpectSameBits(const long double (&x87)[N], const SoftExtended (&bits)[N], unsigned step) {
+void ExpectSameBits(const std::array<long double, N>& x87, const SoftExtended (&bits)[N],
+                    unsigned step) {
   for (std::size_t i = 0; i < N; ++i) EXPECT_EQ(bits[i], BitsOf(x87[i])) << "1e" << i * step;
 }
 
-TEST(SoftPowersOfTen, BitsAreThoseOfTheLongDoubleTables) {
-  ExpectSameBits(x87_tables::kPowersOfTen, kPowersOfTen, 1);
-  ExpectSameBits(x87_tables::kPowersOfTen32, kPowersOfTen32, 32);
-  ExpectSameBits(x87_tables::kPowersOfTen512, kPowersOfTen512, 512);
+TEST(SoftPowersOfTen, TheX87ConstantsHaveTheseBits) {
+  ExpectSameBits(X87Arithmetic::kPowersOfTen, kPowersOfTen, 1);
+  ExpectSameBits(X87Arithmetic::kPowersOfTen32, kPowersOfTen32, 32);
+  ExpectSameBits(X87Arithmetic::kPowersOfTen512, kPowersOfTen512, 512);
 }
 
 // Each reciprocal r made at compile time is the largest with

@@ -1,0 +1,102 @@
+// ParseReal's one algorithm in the x87 arithmetic and in the software
+// arithmetic, on every token of the input (split at blanks, and into pieces of
+// 64 bytes as the reader splits longer ones): the same well-formed flag, the
+// same overflow (in both or in neither), the same bits of the extended value,
+// and at the store the same overflow and the same double. Runs where nothing
+// traps: the x87 with overflow masked, the software arithmetic with a sink
+// that only notes the overflow. The number of tokens compared is printed at
+// exit.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/real_conversion.h"
+#include "extended_values.h"
+#include "fuzz_run.h"
+#include "overflow_watch.h"
+
+#if !defined(COORDENTRY_X87)
+#error "the two arithmetics meet only on a processor with the x87"
+#endif
+
+using namespace coordentry;
+
+namespace {
+
+struct Outcome {
+  bool wellFormed = false;
+  bool overflow = false;
+  test_support::ExtendedBits value{};
+  bool storeOverflow = false;
+  std::uint64_t stored = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+template <class Arithmetic>
+Outcome Convert(const unsigned char* token, std::size_t length, std::size_t readable,
+                test_support::OverflowWatch& watch) {
+  Outcome outcome;
+  watch.Clear();
+  const auto parsed = real_conversion::ConvertReal<Arithmetic>(token, length, readable);
+  outcome.overflow = watch.Overflowed();
+  outcome.wellFormed = parsed.wellFormed;
+  outcome.value = BitsOf(parsed.value);
+  if (outcome.overflow) return outcome;
+  double stored;
+  watch.Clear();
+  StoreReal(stored, parsed.value);
+  outcome.storeOverflow = watch.Overflowed();
+  std::memcpy(&outcome.stored, &stored, sizeof stored);
+  return outcome;
+}
+
+std::string Describe(const Outcome& outcome) {
+  char text[96];
+  std::snprintf(text, sizeof text, "well-formed %d, overflow %d, %s, store overflow %d, %016llX",
+                outcome.wellFormed, outcome.overflow, test_support::Hex(outcome.value).c_str(),
+                outcome.storeOverflow, static_cast<unsigned long long>(outcome.stored));
+  return text;
+}
+
+std::uint64_t gTokens = 0;
+
+void PrintTokenCount() {
+  std::fprintf(stderr, "tokens compared: %llu\n", static_cast<unsigned long long>(gTokens));
+}
+
+void Compare(const unsigned char* token, std::size_t length, std::size_t readable) {
+  test_support::OverflowWatch watch;
+  const Outcome x87 = Convert<X87Arithmetic>(token, length, readable, watch);
+  const Outcome software = Convert<SoftArithmetic>(token, length, readable, watch);
+  ++gTokens;
+  if (x87 == software) return;
+  fuzz::Violated("token \"" + std::string(reinterpret_cast<const char*>(token), length) +
+                 "\": x87 " + Describe(x87) + "; software " + Describe(software));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetMaskedFloatingPointEnvironment();
+  std::atexit(PrintTokenCount);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The bytes after a token may be loaded with it, as in the reader's block.
+  const unsigned char* bytes = data;
+  std::size_t i = 0;
+  while (i < size) {
+    if (bytes[i] <= 0x20) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    while (i + length < size && bytes[i + length] > 0x20 && length < kRealTokenLimit) ++length;
+    Compare(bytes + i, length, size - i);
+    i += length;
+  }
+  return 0;
+}
