@@ -46,23 +46,32 @@ void HandOverOrRecord(OutputStream& out) {
   if (!HandOver(out, &error)) IoStatus = error;
 }
 
-void Append(OutputStream& out, const char* bytes, std::size_t count) {
-  if (!out.open && !Open(out)) return;
+// Copies the bytes into the block, handing each block that becomes full over
+// at once. Returns how many were copied: all of them, or, when a hand-over
+// fails (its code set), those up to the end of the block that failed; the
+// rest are dropped.
+std::size_t CopyIntoBlocks(OutputStream& out, const char* bytes, std::size_t count) {
+  std::size_t copied = 0;
   std::size_t room = kOutputBlock - out.pending;
-  while (room <= count) {
-    std::memcpy(out.block + out.pending, bytes, room);
+  while (room <= count - copied) {
+    std::memcpy(out.block + out.pending, bytes + copied, room);
     out.pending = kOutputBlock;
-    bytes += room;
-    count -= room;
+    copied += room;
     std::int32_t error = 0;
     if (!HandOver(out, &error)) {
       IoStatus = error;
-      return;
+      return copied;
     }
     room = kOutputBlock;
   }
-  std::memcpy(out.block + out.pending, bytes, count);
-  out.pending += static_cast<std::uint32_t>(count);
+  std::memcpy(out.block + out.pending, bytes + copied, count - copied);
+  out.pending += static_cast<std::uint32_t>(count - copied);
+  return count;
+}
+
+void Append(OutputStream& out, const char* bytes, std::size_t count) {
+  if (!out.open && !Open(out)) return;
+  CopyIntoBlocks(out, bytes, count);
 }
 
 // Appends the texts from the k-th on, each as its own WriteText.
@@ -106,25 +115,13 @@ void WriteTextsAcrossBlocks(const char* bytes, std::span<const std::uint32_t> en
   // An open stream stays open, and while the hand-overs succeed the texts
   // fill the block as one text would.
   const std::size_t total = ends.empty() ? 0 : ends.back();
-  std::size_t copied = 0;
-  std::size_t room = kOutputBlock - out.pending;
-  while (room <= total - copied) {
-    std::memcpy(out.block + out.pending, bytes + copied, room);
-    out.pending = kOutputBlock;
-    copied += room;
-    std::int32_t error = 0;
-    if (!HandOver(out, &error)) {
-      IoStatus = error;
-      // The text whose bytes filled the block loses the rest of them; those
-      // after it are appended as ever.
-      std::size_t k = 0;
-      while (ends[k] < copied) ++k;
-      return AppendEach(out, bytes, ends, k + 1);
-    }
-    room = kOutputBlock;
-  }
-  std::memcpy(out.block + out.pending, bytes + copied, total - copied);
-  out.pending += static_cast<std::uint32_t>(total - copied);
+  const std::size_t copied = CopyIntoBlocks(out, bytes, total);
+  if (copied == total) return;
+  // The text whose bytes filled the failed block loses the rest of them;
+  // those after it are appended as ever.
+  std::size_t k = 0;
+  while (ends[k] < copied) ++k;
+  AppendEach(out, bytes, ends, k + 1);
 }
 
 void EndLine() {
