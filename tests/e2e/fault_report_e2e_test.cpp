@@ -18,6 +18,9 @@
 #include "support/run_target.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 constexpr std::string_view kInOutError = "EInOutError";

@@ -8,6 +8,9 @@
 #include "run_checks.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 std::string IoError(int code) { return "I/O error " + std::to_string(code); }
