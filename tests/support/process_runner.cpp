@@ -289,9 +289,9 @@ class ChildRun {
   sigemptyset(&blocked);
   for (int signal : setup.blockedSignals) sigaddset(&blocked, signal);
   sigprocmask(SIG_SETMASK, &blocked, nullptr);
-  for (auto [resource, value] : {std::pair{RLIMIT_AS, setup.addressSpaceLimit},
-                                 std::pair{RLIMIT_FSIZE, setup.fileSizeLimit},
-                                 std::pair{RLIMIT_STACK, setup.stackLimit}}) {
+  for (auto [resource, value] :
+       {std::pair{RLIMIT_AS, setup.addressSpaceLimit}, std::pair{RLIMIT_FSIZE, setup.fileSizeLimit},
+        std::pair{RLIMIT_STACK, setup.stackLimit}}) {
     if (!value) continue;
     rlimit limit{*value, *value};
     if (setrlimit(resource, &limit) != 0) _exit(125);
@@ -336,7 +336,8 @@ std::string Describe(const RunResult& result) {
   switch (result.end) {
     case RunEnd::Exited: return "exited with code " + std::to_string(result.exitCode);
     case RunEnd::Signalled:
-      return "killed by signal " + std::to_string(result.signal) + " (" + strsignal(result.signal) + ")";
+      return "killed by signal " + std::to_string(result.signal) + " (" + strsignal(result.signal) +
+             ")";
     case RunEnd::TimedOut: return "still running at the timeout, killed";
     case RunEnd::Stopped: return "still running when stopped";
   }
