@@ -18,6 +18,7 @@ echo "== fuzz targets, ${seconds} s each"
 cmake --workflow --preset fuzz
 mkdir -p build-fuzz/artifacts
 pids=()
+# The targets fuzz/CMakeLists.txt lists, each with its sanitizer options built in.
 mapfile -t targets <build-fuzz/fuzz-targets.txt
 for target in "${targets[@]}"; do
   # New inputs go to build-fuzz; the seeds in fuzz/corpus are only read.
