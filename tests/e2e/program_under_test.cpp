@@ -9,6 +9,9 @@
 #include "support/run_target.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 constexpr rlim_t kGiB = rlim_t{1} << 30;

@@ -10,8 +10,6 @@
 
 namespace coordentry::e2e {
 
-using namespace test_support;
-
 struct PlatformExpectations {
   std::string moduleName;         // the executable's file name in the report
   int brokenPipeWriteCode;        // a write to a pipe whose reader has gone
@@ -44,7 +42,7 @@ struct PlatformExpectations {
 
 // COORDENTRY_PROGRAM split on spaces when set, else the program built beside
 // this suite.
-const Command& ProgramCommand();
+const test_support::Command& ProgramCommand();
 
 // By COORDENTRY_TARGET (support/run_target.h), and whether wine runs it.
 const PlatformExpectations& Platform();
