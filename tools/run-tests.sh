@@ -10,7 +10,7 @@
 # machine lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
-need_packages cmake make g++ libgtest-dev dpkg-dev file lintian
+need_packages cmake make g++ clang libgtest-dev dpkg-dev file lintian
 
 stage() { printf '\n==== %s\n' "$*"; }
 
@@ -38,6 +38,9 @@ cmake --workflow --preset soft
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
 cmake --workflow --preset sanitize
+
+stage "Clang build: the same tests"
+cmake --workflow --preset clang
 
 if [[ -x tools/run-extra-checks.sh ]]; then
   stage "Reference oracle and fuzzing"
