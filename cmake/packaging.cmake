@@ -9,9 +9,11 @@ include(${package_dir}/source-date.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# The compilers' names and versions in .comment are of no use to the program.
-add_custom_command(TARGET coordentry POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:coordentry>)
+if(NOT WIN32)
+  # The compilers' names and versions in .comment are of no use to the program.
+  add_custom_command(TARGET coordentry POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:coordentry>)
+endif()
 install(TARGETS coordentry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md ${package_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

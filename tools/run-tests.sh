@@ -24,8 +24,9 @@ linux_build() {
   tools/run-package-checks.sh "$preset" "$@"
 }
 
-stage "Release build: unit and end-to-end tests, the Debian package"
+stage "Release build: unit and end-to-end tests, the Debian package, the source package"
 linux_build release
+tools/run-package-checks.sh source
 
 stage "The program configured where GoogleTest is missing"
 configured=$(cmake --preset program)
@@ -56,5 +57,8 @@ if [[ -x tools/run-windows-tests.sh ]]; then
   stage "32-bit Windows build and its zip under wine"
   tools/run-windows-tests.sh
 fi
+
+stage "Reproducible builds: the release package and the Windows program built again"
+tools/check-reproducible.sh
 
 stage "All tests passed"
