@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
-# build and its Debian package checked and run, the program configured where
-# GoogleTest is missing, the same suites on a build with the software extended
-# arithmetic in place of the x87's and under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the extra checks (reference oracle, short
-# fuzz runs), the 32-bit x86 and 64-bit ARM Linux builds and their packages,
-# and the Windows build and its zip under wine where their scripts are
-# present. Each build is a preset of CMakePresets.json. Installs what a fresh
-# machine lacks with apt-get.
+# build, its Debian package and the source package checked, the program
+# configured where GoogleTest is missing, the same suites with the software
+# extended arithmetic in place of the x87's, under AddressSanitizer and
+# UndefinedBehaviorSanitizer and built with Clang, then the reference oracle
+# and short fuzz runs, the Linux builds for other processors and their
+# packages, the Windows build and its zip under wine, and last two builds of
+# the release package and of the Windows program compared byte for byte.
+# Each build is a preset of CMakePresets.json. Installs what a fresh machine
+# lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
 need_packages cmake make g++ clang libgtest-dev dpkg-dev file lintian
@@ -43,20 +44,14 @@ cmake --workflow --preset sanitize
 stage "Clang build: the same tests"
 cmake --workflow --preset clang
 
-if [[ -x tools/run-extra-checks.sh ]]; then
-  stage "Reference oracle and fuzzing"
-  tools/run-extra-checks.sh
-fi
+stage "Reference oracle and fuzzing"
+tools/run-extra-checks.sh
 
-if [[ -x tools/run-port-tests.sh ]]; then
-  stage "32-bit x86 and 64-bit ARM Linux builds and their packages"
-  tools/run-port-tests.sh
-fi
+stage "Linux builds for other processors and their packages"
+tools/run-port-tests.sh
 
-if [[ -x tools/run-windows-tests.sh ]]; then
-  stage "32-bit Windows build and its zip under wine"
-  tools/run-windows-tests.sh
-fi
+stage "32-bit Windows build and its zip under wine"
+tools/run-windows-tests.sh
 
 stage "Reproducible builds: the release package and the Windows program built again"
 tools/check-reproducible.sh
