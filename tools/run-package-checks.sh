@@ -81,7 +81,7 @@ check_deb() {
     fail "the changelog's newest entry is not version $version"
 
   # Every tag fails, down to the pedantic ones; overridden tags are not shown.
-  lintian --pedantic --fail-on error,warning,info,pedantic "$package" ||
+  lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$package" ||
     fail "lintian reports tags"
   echo "lintian --pedantic: no tags"
 
