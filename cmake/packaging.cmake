@@ -23,6 +23,12 @@ file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
 string(REGEX MATCH "\n\n[^\n]+(\n[^\n]+)*" COORDENTRY_ABOUT "${readme}")
 string(STRIP "${COORDENTRY_ABOUT}" COORDENTRY_ABOUT)
 
+# The copyright file names the holder of the rights and whom to write to.
+file(STRINGS ${package_dir}/copyright COORDENTRY_COPYRIGHT REGEX "^Copyright: ")
+string(REGEX REPLACE "^Copyright: " "Copyright " COORDENTRY_COPYRIGHT "${COORDENTRY_COPYRIGHT}")
+file(STRINGS ${package_dir}/copyright contact REGEX "^Upstream-Contact: ")
+string(REGEX REPLACE "^Upstream-Contact: " "" CPACK_PACKAGE_CONTACT "${contact}")
+
 # Debian keeps changelogs and manual pages compressed, with no timestamp.
 function(install_compressed source destination)
   get_filename_component(name ${source} NAME)
@@ -37,8 +43,6 @@ if(WIN32)
   # The version resource of coordentry.exe: its version, name and copyright.
   enable_language(RC)
   string(REPLACE "." "," COORDENTRY_VERSION_COMMAS "${PROJECT_VERSION}")
-  file(STRINGS ${package_dir}/copyright COORDENTRY_COPYRIGHT REGEX "^Copyright: ")
-  string(REGEX REPLACE "^Copyright: " "Copyright " COORDENTRY_COPYRIGHT "${COORDENTRY_COPYRIGHT}")
   configure_file(${package_dir}/coordentry.rc.in coordentry.rc @ONLY)
   target_sources(coordentry PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/coordentry.rc)
 else()
@@ -53,8 +57,6 @@ else()
   install_compressed(${CMAKE_CURRENT_BINARY_DIR}/coordentry.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-set(CPACK_PACKAGE_CONTACT
-  "coordentry maintainers <maintainers@users.noreply.c-seed-8c6f6882.example>")
 set(CPACK_PACKAGE_DESCRIPTION "${COORDENTRY_ABOUT}")
 set(CPACK_STRIP_FILES ON)
 # Packages go into the build folder, wherever cpack is started.
