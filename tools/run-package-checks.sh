@@ -93,7 +93,7 @@ check_deb() {
     grep -q '^License: .' "$copyright" ||
     fail "the copyright file lacks Files, Copyright or License"
 
-  # The manual page is dated, and says what the exit codes mean.
+  # The manual page is dated and tells of the input, the exit codes and examples.
   local manual
   manual=$(zcat "$scratch/usr/share/man/man1/coordentry.1.gz")
   [[ $manual =~ ^\.TH\ COORDENTRY\ 1\ \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" ]] ||
