@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       1, true},
         // The malformed value's fault is replaced by the failed drain of the prompt.
         BrokenPipeRun{"PromptPendingWhenAFaultArises", "x 0 0 0\n", 1, true},
-        // A failure at the process end changes nothing.
-        BrokenPipeRun{"PromptPendingAtTheNormalEnd", "", 0, false}),
+        // The prompts pending at the normal end are lost: that is reported too.
+        BrokenPipeRun{"PromptPendingAtTheNormalEnd", "", 1, true}),
     [](const testing::TestParamInfo<BrokenPipeRun>& info) { return std::string(info.param.name); });
 
 TEST(Streams, ClosedErrorLosesTheReportButNotTheExitCode) {
@@ -115,6 +115,46 @@ TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
   EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(*Platform().fileTooLargeWriteCode)));
   EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(2).substr(0, 100)));
 }
+
+struct LimitedFileRun {
+  const char* name;
+  rlim_t limit;
+  int count;  // of triangles
+};
+
+void PrintTo(const LimitedFileRun& run, std::ostream* out) { *out << run.name; }
+
+class FileSizeLimitAtTheEnd : public testing::TestWithParam<LimitedFileRun> {};
+
+// The dialogue ends normally with output pending, which the file cannot
+// take: the last write fails, and that is reported with exit code 1.
+TEST_P(FileSizeLimitAtTheEnd, TheLastWriteFailsAndIsReported) {
+  if (!Platform().fileTooLargeWriteCode) {
+    GTEST_SKIP() << "the program's platform has no file size limit";
+  }
+  const LimitedFileRun& c = GetParam();
+  RunOptions options;
+  options.inputBytes = "0 10 10 0\n" + std::to_string(c.count) + "\n";
+  for (int i = 1; i <= c.count; ++i) options.inputBytes += "1 1 4 1 1 5\n";
+  options.inputBytes += "\n";
+  options.fileSizeLimit = c.limit;
+  std::string written;
+  RunResult run = RunToFile(options, "coordentry_e2e_limited_end.txt", written);
+  EXPECT_TRUE(ExitedWith(run, 1));
+  EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(*Platform().fileTooLargeWriteCode)));
+  EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(c.count).substr(0, c.limit)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FileSizeLimitAtTheEnd,
+    testing::Values(
+        // Nothing may be written: all 125 bytes wait for the end.
+        LimitedFileRun{"NoRoomAtAll", 0, 1},
+        // The first block is written during the dialogue, the last 43 bytes not.
+        LimitedFileRun{"RoomForTheFirstBlock", 128, 2},
+        // Room for all but the last byte: the rest goes in part, then fails.
+        LimitedFileRun{"RoomForAllButOneByte", 170, 2}),
+    [](const testing::TestParamInfo<LimitedFileRun>& info) { return std::string(info.param.name); });
 
 // The program waits for triangle 2's values with the first block out.
 TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {
