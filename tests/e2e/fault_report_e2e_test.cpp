@@ -310,28 +310,50 @@ TEST(FaultModule, IsNamedWithoutProc) {
   EXPECT_EQ(withoutProc, offset);
 }
 
+// A folder inside `folder` whose path, with "/" and `name` after it, is
+// `length` characters long (no shorter than `folder`'s allows), made of
+// components short enough for any file system.
+std::filesystem::path FolderForPathOf(std::size_t length, const std::filesystem::path& folder,
+                                      const std::string& name) {
+  std::filesystem::path made = folder;
+  for (;;) {
+    const std::size_t sofar = made.string().size() + 1 + name.size();
+    if (sofar >= length) break;
+    // One component and its "/": at most 200 characters, and at least 2.
+    std::size_t component = std::min<std::size_t>(length - sofar, 201) - 1;
+    if (length - sofar - (component + 1) == 1) --component;
+    made /= std::string(component == 0 ? 1 : component, 'd');
+  }
+  std::filesystem::create_directories(made);
+  return made;
+}
+
 // /proc names an executable that has been deleted or replaced since it
-// started with a mark after its path, which is no part of its name. The
-// program here runs from a copy deleted before it starts.
+// started with a mark after its path, which is no part of its name: also
+// where the path and the mark together pass the 260 characters to which a
+// path is cut. The program here runs from a copy deleted before it starts.
 TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
   if (ProgramCommand().size() > 1) {
     GTEST_SKIP() << "an emulator starts the program and answers for its executable";
   }
   const std::filesystem::path folder = TemporaryFile("coordentry_deleted");
-  std::filesystem::create_directory(folder);
-  const std::filesystem::path copy = folder / Platform().moduleName;
-  std::filesystem::copy_file(ProgramCommand().front(), copy);
-  RunOptions options;
-  options.inputBytes = "1 x 3 4\n";
-  RunResult run = e2e::Run({"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3",
-                       copy.string()},
-                      options);
+  // 0: as short as the temporary folder allows.
+  for (std::size_t length : {0, 250, 251, 255, 259, 260}) {
+    const std::filesystem::path copy =
+        FolderForPathOf(length, folder, Platform().moduleName) / Platform().moduleName;
+    ASSERT_TRUE(length == 0 || copy.string().size() == length) << copy;
+    std::filesystem::copy_file(ProgramCommand().front(), copy);
+    RunOptions options;
+    options.inputBytes = "1 x 3 4\n";
+    RunResult run = e2e::Run(
+        {"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3", copy.string()},
+        options);
+    EXPECT_TRUE(ExitedWith(run, 1)) << length;
+    EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
+  }
   std::filesystem::remove_all(folder);
-  EXPECT_TRUE(ExitedWith(run, 1));
-  EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed));
 }
-
 
 // A malformed value of triangle 1, standard error a duplicate of standard
 // output.
