@@ -6,9 +6,15 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "expected_text.h"
@@ -353,6 +359,69 @@ TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
     EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
   }
   std::filesystem::remove_all(folder);
+}
+
+// Whether a thread of the process sits in read(2) of its standard input, by
+// the system call and its first argument that /proc shows for each thread.
+bool WaitsInRead(pid_t pid) {
+  std::error_code error;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream file(task.path() / "syscall");
+    long number = -1;
+    std::string descriptor;
+    if (file >> number >> descriptor && number == Platform().readSystemCall &&
+        descriptor == "0x0") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The signals of processor faults, sent by another process with kill(2)
+// while the program waits for input with its traps in place: no fault of
+// the program's, so it ends by the signal as by default, with no report.
+TEST(SentSignal, EndsTheProgramAsByDefaultWithoutAReport) {
+  if (TargetIsWindows()) GTEST_SKIP() << "signals are POSIX";
+  if (!Platform().blockedReadIsVisible) GTEST_SKIP() << "the program's wait cannot be seen";
+  const std::filesystem::path errorPath = TemporaryFile("coordentry_e2e_signalled.txt");
+  for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGTRAP}) {
+    int in[2];
+    if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
+    const pid_t pid = fork();
+    if (pid < 0) FailWithErrno("fork");
+    if (pid == 0) {
+      const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int nothing = open("/dev/null", O_WRONLY);
+      if (error < 0 || nothing < 0 || dup2(in[0], 0) < 0 || dup2(nothing, 1) < 0 ||
+          dup2(error, 2) < 0) {
+        _exit(126);
+      }
+      const rlimit noCore{0, 0};  // the default action would dump a core
+      setrlimit(RLIMIT_CORE, &noCore);
+      ExecuteInChild(ProgramCommand(), {});
+    }
+    close(in[0]);
+    bool waiting = false;
+    for (int tries = 0; tries < 10000 && !(waiting = WaitsInRead(pid)); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waiting) << strsignal(signal);
+    kill(pid, signal);
+    // A program that took the signal for nothing goes on to the end of its
+    // input and exits.
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult run;
+    SetEnd(run, status);
+    std::ifstream error(errorPath, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(error), {});
+    EXPECT_EQ(run.end, RunEnd::Signalled) << strsignal(signal) << ": " << Describe(run);
+    EXPECT_EQ(run.signal, signal) << strsignal(signal) << ": " << Describe(run);
+    EXPECT_TRUE(SameBytes(run.err, "")) << strsignal(signal);
+  }
+  std::filesystem::remove(errorPath);
 }
 
 // A malformed value of triangle 1, standard error a duplicate of standard
