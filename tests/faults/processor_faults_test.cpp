@@ -63,6 +63,7 @@ const Case kCases[] = {
      "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
      "Write of address 00000010"},
     {"stack-overflow", "EStackOverflow", "Stack overflow"},
+    {"call-overflow", "EStackOverflow", "Stack overflow"},
     {"illegal-instruction", "EExternalException", "External exception C000001D"},
     {"privileged-instruction", "EPrivilege", "Privileged instruction"},
     {"breakpoint", "EExternalException", "External exception 80000003"},
@@ -118,6 +119,7 @@ TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
   } cases[] = {
       {SIGFPE, named("integer-divide")},      {SIGFPE, named("extended-divide")},
       {SIGSEGV, named("write-violation")},    {SIGSEGV, named("stack-overflow")},
+      {SIGSEGV, named("call-overflow")},
       {SIGBUS, kBusError},                    {SIGILL, named("illegal-instruction")},
       {SIGTRAP, named("breakpoint")},
   };

@@ -26,10 +26,21 @@ int* volatile gUnmapped = reinterpret_cast<int*>(16);
   return gDeeper ? Recurse(depth + 1) + frame[0] : 0;
 }
 
+volatile int gCalls = 0;
+
+// A frame of nothing but what a call pushes (the return address, or the
+// frame record on 64-bit ARM): the stack runs out at a push, just below the
+// stack pointer, not at a store into a frame above it.
+[[gnu::noinline]] void CallDeeper() {
+  if (gDeeper) CallDeeper();
+  gCalls = gCalls + 1;  // work after the call, so that it is no jump
+}
+
 void IntegerDivide() { gZero = gOne / gZero; }
 void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
+void CallOverflow() { CallDeeper(); }
 #if defined(__i386__) || defined(__x86_64__)
 void IllegalInstruction() { __builtin_trap(); }
 void PrivilegedInstruction() { asm volatile("hlt"); }
@@ -64,6 +75,7 @@ constexpr Provocation kProvocations[] = {
     {"read-violation", ReadViolation},
     {"write-violation", WriteViolation},
     {"stack-overflow", StackOverflow},
+    {"call-overflow", CallOverflow},
     {"illegal-instruction", IllegalInstruction},
     {"privileged-instruction", PrivilegedInstruction},
     {"breakpoint", Breakpoint},
