@@ -42,15 +42,24 @@ void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
 void CallOverflow() { CallDeeper(); }
 #if defined(__i386__) || defined(__x86_64__)
-void IllegalInstruction() { __builtin_trap(); }
+// The symbols mark the faulting instructions, which the reports must name.
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tud2");
+}
 void PrivilegedInstruction() { asm volatile("hlt"); }
-void Breakpoint() { asm volatile("int3"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tint3");
+}
 #elif defined(__aarch64__)
-void IllegalInstruction() { asm volatile("udf #0"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tudf #0");
+}
 // Masks interrupts, as cli would on x86.
 void PrivilegedInstruction() { asm volatile("msr daifset, #2"); }
 // The immediate that Windows gives its debug break.
-void Breakpoint() { asm volatile("brk #0xf000"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tbrk #0xf000");
+}
 #else
 #error "no illegal, privileged or breakpoint instruction for this processor"
 #endif
