@@ -419,7 +419,12 @@ TEST(SentSignal, EndsTheProgramAsByDefaultWithoutAReport) {
     run.err.assign(std::istreambuf_iterator<char>(error), {});
     EXPECT_EQ(run.end, RunEnd::Signalled) << strsignal(signal) << ": " << Describe(run);
     EXPECT_EQ(run.signal, signal) << strsignal(signal) << ": " << Describe(run);
-    EXPECT_TRUE(SameBytes(run.err, "")) << strsignal(signal);
+    if (ProgramCommand().size() > 1) {
+      // An emulator notes the signal on standard error; the program made no report.
+      EXPECT_EQ(run.err.find("Exception "), std::string::npos) << strsignal(signal) << run.err;
+    } else {
+      EXPECT_TRUE(SameBytes(run.err, "")) << strsignal(signal);
+    }
   }
   std::filesystem::remove(errorPath);
 }
