@@ -158,7 +158,8 @@ void CheckShowing(const std::string& text, Choices& sizes, Choices& capacities) 
   gTerminal = Terminal{&sizes, {}, 0, {}, 0};
   std::int32_t code = 0;
   const bool written =
-      platform::WriteTerminal(kTerminalCalls, 1, Raw(text), static_cast<std::uint32_t>(text.size()), &code);
+      platform::WriteTerminal(kTerminalCalls, 1, Raw(text),
+                              static_cast<std::uint32_t>(text.size()), &code);
   const std::string shown = gTerminal.shown;
   const std::string expected = Shown(text);
   if (!written) {

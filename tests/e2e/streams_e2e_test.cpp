@@ -255,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         LimitedFileRun{"RoomForTheFirstBlock", 128, 2},
         // Room for all but the last byte: the rest goes in part, then fails.
         LimitedFileRun{"RoomForAllButOneByte", 170, 2}),
-    [](const testing::TestParamInfo<LimitedFileRun>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LimitedFileRun>& info) {
+      return std::string(info.param.name);
+    });
 
 // The program waits for triangle 2's values with the first block out.
 TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {

@@ -94,7 +94,8 @@ TEST(Terminal, ALoneLeadByteAtTheEndIsMalformed) {
   RunResult run = terminal.Finish();
   EXPECT_TRUE(ExitedWith(run, 1));
   ASSERT_TRUE(SameBytes(run.out.substr(0, kSquareShown.size()), kSquareShown));
-  EXPECT_TRUE(IsReport(run.out.substr(kSquareShown.size()), "EInOutError", "Invalid numeric input"));
+  EXPECT_TRUE(
+      IsReport(run.out.substr(kSquareShown.size()), "EInOutError", "Invalid numeric input"));
 }
 
 TEST(Terminal, CyrillicLetterForANumberIsMalformed) {
