@@ -26,20 +26,40 @@ int* volatile gUnmapped = reinterpret_cast<int*>(16);
   return gDeeper ? Recurse(depth + 1) + frame[0] : 0;
 }
 
+volatile int gCalls = 0;
+
+// A frame of nothing but what a call pushes (the return address, or the
+// frame record on 64-bit ARM): the stack runs out at a push, just below the
+// stack pointer, not at a store into a frame above it.
+[[gnu::noinline]] void CallDeeper() {
+  if (gDeeper) CallDeeper();
+  gCalls = gCalls + 1;  // work after the call, so that it is no jump
+}
+
 void IntegerDivide() { gZero = gOne / gZero; }
 void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
+void CallOverflow() { CallDeeper(); }
 #if defined(__i386__) || defined(__x86_64__)
-void IllegalInstruction() { __builtin_trap(); }
+// The symbols mark the faulting instructions, which the reports must name.
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tud2");
+}
 void PrivilegedInstruction() { asm volatile("hlt"); }
-void Breakpoint() { asm volatile("int3"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tint3");
+}
 #elif defined(__aarch64__)
-void IllegalInstruction() { asm volatile("udf #0"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tudf #0");
+}
 // Masks interrupts, as cli would on x86.
 void PrivilegedInstruction() { asm volatile("msr daifset, #2"); }
 // The immediate that Windows gives its debug break.
-void Breakpoint() { asm volatile("brk #0xf000"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tbrk #0xf000");
+}
 #else
 #error "no illegal, privileged or breakpoint instruction for this processor"
 #endif
@@ -64,6 +84,7 @@ constexpr Provocation kProvocations[] = {
     {"read-violation", ReadViolation},
     {"write-violation", WriteViolation},
     {"stack-overflow", StackOverflow},
+    {"call-overflow", CallOverflow},
     {"illegal-instruction", IllegalInstruction},
     {"privileged-instruction", PrivilegedInstruction},
     {"breakpoint", Breakpoint},
