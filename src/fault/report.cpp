@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/output.h"
+#include "fault/check_io.h"
 #include "fault/format_text.h"
 #include "platform/platform.h"
 
@@ -11,10 +12,6 @@ namespace coordentry {
 namespace {
 
 constexpr std::uintptr_t kImageCodeStart = 0x1000;  // where code starts past a module's headers
-
-// The dialogue's I/O check, handed over by the top-level fault handler: the
-// report calls it once more, so the dialogue's layer stays above this one.
-void (*gCheckIo)() = nullptr;
 
 // The report under way, kept outside its stack: should a fault end it, what
 // it had made and how far it had come are still known.
@@ -66,8 +63,6 @@ void WriteReport() {
 
 }  // namespace
 
-void UseIoCheck(void (*checkIo)()) { gCheckIo = checkIo; }
-
 std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
                                std::size_t capacity) {
   FaultModule module = LocateFault(reinterpret_cast<std::uintptr_t>(address));
@@ -91,7 +86,7 @@ void ReportFault(const Exception& fault, const void* address) {
   DrainOutput();
   // A code still pending, or a failure of that drain, is reported instead.
   gReport.step = Step::Checking;
-  gCheckIo();
+  CheckIo();
   WriteReport();
   EndProcess(1);
 }

@@ -16,10 +16,6 @@ inline constexpr std::size_t kReportCapacity = 1024;
 std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
                                std::size_t capacity);
 
-// The I/O check that ReportFault calls before it writes: the dialogue's
-// CheckIo, which raises EInOutError when a code is pending.
-void UseIoCheck(void (*checkIo)());
-
 // Hands pending output over, checks the I/O status once more (a code still
 // pending is raised and reported in place of `fault`), writes the report to
 // standard error and ends the process with exit code 1.

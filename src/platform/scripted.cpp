@@ -130,7 +130,7 @@ bool ScriptedExecutablePath(char* path, std::size_t capacity) {
 
 void ScriptedConvertToOem(char*) { gScript.events.push_back("oem"); }
 
-bool ScriptedLastChanceFilter() { return !gScript.debuggerAttached; }
+bool ScriptedShouldReportFault() { return !gScript.debuggerAttached; }
 
 void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
 
@@ -142,7 +142,7 @@ void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
 
 void ScriptedRemoveFaultTraps() { gScript.sink = nullptr; }
 
-void ScriptedRunOnReportStack(void (*body)(void*), void* context) { body(context); }
+void ScriptedRunOnReportStack(FunctionRef<void()> body) { body(); }
 
 constexpr Operations kScripted = {
     .SetConsoleInputCodePage = InputCodePage,
@@ -159,7 +159,7 @@ constexpr Operations kScripted = {
     .FindModule = ScriptedFindModule,
     .ExecutablePath = ScriptedExecutablePath,
     .ConvertToOem = ScriptedConvertToOem,
-    .LastChanceFilter = ScriptedLastChanceFilter,
+    .ShouldReportFault = ScriptedShouldReportFault,
     .InstallFaultTraps = ScriptedInstallFaultTraps,
     .RemoveFaultTraps = ScriptedRemoveFaultTraps,
     .RunOnReportStack = ScriptedRunOnReportStack,
@@ -179,8 +179,6 @@ Script& UseScript() {
   Use(&kScripted);
   return gScript;
 }
-
-Script& TheScript() { return gScript; }
 
 int RunUntilExit(void (*body)()) {
   std::jmp_buf landing;

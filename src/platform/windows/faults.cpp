@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+#include "platform/native.h"
+
 namespace coordentry::platform {
 namespace {
 
@@ -107,7 +109,16 @@ LONG WINAPI TrapFault(EXCEPTION_POINTERS* pointers) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-void WindowsInstallFaultTraps(ProcessorFaultSink sink) {
+bool ModulePath(HMODULE module, char* path, std::size_t capacity) {
+  DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(capacity));
+  if (length == 0) return false;
+  path[capacity - 1] = '\0';  // older systems leave a cut path unterminated
+  return true;
+}
+
+}  // namespace
+
+void native::InstallFaultTraps(ProcessorFaultSink sink) {
   gSink = sink;
   ULONG reserve = kStackOverflowReserve;
   SetThreadStackGuarantee(&reserve);
@@ -119,7 +130,7 @@ void WindowsInstallFaultTraps(ProcessorFaultSink sink) {
   // Windows; nothing is needed to keep the process alive.
 }
 
-void WindowsRemoveFaultTraps() {
+void native::RemoveFaultTraps() {
   if (!gInstalled) return;
   SetUnhandledExceptionFilter(gKeptFilter);
   gInstalled = false;
@@ -127,11 +138,11 @@ void WindowsRemoveFaultTraps() {
 
 // The report stays on the thread's stack: every fault lands near its top,
 // far above the point of an overflow.
-void WindowsRunOnReportStack(void (*body)(void*), void* context) { body(context); }
+void native::RunOnReportStack(FunctionRef<void()> body) { body(); }
 
 // The system's own last-chance filter may start a debugger or show a window;
 // it is asked only when a debugger is attached, and then answers 0.
-bool WindowsLastChanceFilter() {
+bool native::ShouldReportFault() {
   if (!IsDebuggerPresent()) return true;
   EXCEPTION_RECORD record{};
   record.ExceptionCode = kProgramFault;
@@ -144,14 +155,7 @@ bool WindowsLastChanceFilter() {
   return UnhandledExceptionFilter(&pointers) != EXCEPTION_CONTINUE_SEARCH;
 }
 
-bool ModulePath(HMODULE module, char* path, std::size_t capacity) {
-  DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(capacity));
-  if (length == 0) return false;
-  path[capacity - 1] = '\0';  // older systems leave a cut path unterminated
-  return true;
-}
-
-bool WindowsFindModule(std::uintptr_t address, ModuleInfo* module) {
+bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
   MEMORY_BASIC_INFORMATION region;
   if (VirtualQuery(reinterpret_cast<LPCVOID>(address), &region, sizeof region) == 0) {
     return false;
@@ -165,15 +169,12 @@ bool WindowsFindModule(std::uintptr_t address, ModuleInfo* module) {
   return true;
 }
 
-bool WindowsExecutablePath(char* path, std::size_t capacity) {
+bool native::ExecutablePath(char* path, std::size_t capacity) {
   return ModulePath(nullptr, path, capacity);
 }
 
-void WindowsConvertToOem(char* text) { CharToOemA(text, text); }
+void native::ConvertToOem(char* text) { CharToOemA(text, text); }
 
-[[noreturn]] void WindowsExitProcess(int exitCode) {
-  ExitProcess(static_cast<UINT>(exitCode));
-}
+void native::ExitProcess(int exitCode) { ::ExitProcess(static_cast<UINT>(exitCode)); }
 
-}  // namespace
 }  // namespace coordentry::platform

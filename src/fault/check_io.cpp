@@ -1,4 +1,4 @@
-#include "dialogue/check_io.h"
+#include "fault/check_io.h"
 
 #include "console/io_status.h"
 #include "fault/fault_store.h"

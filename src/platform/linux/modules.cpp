@@ -6,6 +6,8 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include "platform/native.h"
+
 namespace coordentry::platform {
 namespace {
 
@@ -52,10 +54,12 @@ void CopyPath(const char* from, char* to, std::size_t capacity) {
   to[length] = '\0';
 }
 
+}  // namespace
+
 // The executable's path as /proc shows it, without the mark it adds once the
 // file has been deleted or replaced; where /proc is missing, the path the
 // program was started by, which the kernel hands every process.
-bool LinuxExecutablePath(char* path, std::size_t capacity) {
+bool native::ExecutablePath(char* path, std::size_t capacity) {
   ssize_t length = readlink("/proc/self/exe", path, capacity - 1);
   if (length > 0) {
     path[length] = '\0';
@@ -73,18 +77,17 @@ bool LinuxExecutablePath(char* path, std::size_t capacity) {
   return true;
 }
 
-bool LinuxFindModule(std::uintptr_t address, ModuleInfo* module) {
+bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
   ModuleSearch search{address, false, 0, nullptr};
   dl_iterate_phdr(MatchModule, &search);
   if (!search.found) return false;
   module->base = search.base;
   // The executable itself is listed without a name.
   if (search.name == nullptr || search.name[0] == '\0') {
-    return LinuxExecutablePath(module->path, sizeof module->path);
+    return ExecutablePath(module->path, sizeof module->path);
   }
   CopyPath(search.name, module->path, sizeof module->path);
   return true;
 }
 
-}  // namespace
 }  // namespace coordentry::platform

@@ -1,4 +1,6 @@
-// The dialogue's I/O check and the table that names the I/O codes.
+// The I/O check that closes each of the dialogue's statements, and the table
+// that names the I/O codes. The report calls the check once more before it
+// writes.
 #pragma once
 
 #include <cstddef>

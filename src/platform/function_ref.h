@@ -1,0 +1,42 @@
+// A reference to something callable, for a call that runs it before it
+// returns: it owns nothing and obtains no memory, so the fault paths can hand
+// their steps around with it. The callable must outlive the reference.
+//
+// Portable: no operating system, no processor.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace coordentry {
+
+template <class Signature>
+class FunctionRef;
+
+template <class Result, class... Arguments>
+class FunctionRef<Result(Arguments...)> {
+ public:
+  template <class Callable>
+    requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
+             std::is_object_v<std::remove_reference_t<Callable>> &&
+             std::is_invocable_r_v<Result, Callable&, Arguments...>)
+  FunctionRef(Callable&& callable)  // NOLINT: converts as a function pointer would
+      : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+        call_(&Call<std::remove_reference_t<Callable>>) {}
+
+  Result operator()(Arguments... arguments) const {
+    return call_(object_, std::forward<Arguments>(arguments)...);
+  }
+
+ private:
+  template <class Callable>
+  static Result Call(void* object, Arguments... arguments) {
+    return (*static_cast<Callable*>(object))(std::forward<Arguments>(arguments)...);
+  }
+
+  void* object_;
+  Result (*call_)(void*, Arguments...);
+};
+
+}  // namespace coordentry
