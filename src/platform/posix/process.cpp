@@ -1,4 +1,4 @@
-// The report's text and the process end on POSIX. POSIX: generic code.
+// The report's text and the process end on POSIX. Generic POSIX code only.
 #include <unistd.h>
 
 #include "platform/native.h"
@@ -9,6 +9,6 @@ void native::ConvertToOem(char*) {
   // POSIX has no OEM code page: the report's bytes stay as they are.
 }
 
-void native::ExitProcess(int exitCode) { _exit(exitCode); }
+[[noreturn]] void native::ExitProcess(int exitCode) { _exit(exitCode); }
 
 }  // namespace coordentry::platform
