@@ -5,11 +5,10 @@
 #include <array>
 #include <cstddef>
 
+#include "processor/soft/powers_of_ten_bits.h"
 #include "processor/soft/soft_extended.h"
 
 namespace coordentry::soft {
-
-#include "processor/soft/powers_of_ten_bits.inc"
 
 template <std::size_t N>
 constexpr std::array<SoftDivisor, N> Divisors(const SoftExtended (&powers)[N]) {
