@@ -23,7 +23,7 @@ constexpr TErrorRec kIoErrors[] = {
 void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   for (const TErrorRec& row : kIoErrors) {
     if (row.Code == code) {
-      FormatTemplate(message, capacity, "%s", {FormatArgument::Text(row.Message)});
+      CopyText(message, capacity, row.Message);
       return;
     }
   }

@@ -13,6 +13,9 @@ namespace coordentry {
 // of up to 260 characters.
 inline constexpr std::size_t kMessageCapacity = 400;
 
+// The message of an ERangeError, whether the processor or the program made it.
+inline constexpr char kRangeErrorMessage[] = "Range check error";
+
 class Exception {
  public:
   explicit Exception(const char* message);

@@ -66,9 +66,8 @@ void WriteReport() {
 std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
                                std::size_t capacity) {
   FaultModule module = LocateFault(reinterpret_cast<std::uintptr_t>(address));
-  char name[platform::kPathCapacity];
-  FormatTemplate(name, sizeof name, "%s",
-                 {FormatArgument::Text(PathTail(module.path, platform::kPathSeparators))});
+  // A tail of a path that fits kPathCapacity: a name of 260 characters at most.
+  const char* name = PathTail(module.path, platform::kPathSeparators);
   const char* message = fault.Message();
   std::size_t length = std::strlen(message);
   const char* terminator = length != 0 && message[length - 1] != '.' ? "." : "";
