@@ -1,3 +1,4 @@
+// The I/O check and the I/O error table. Portable.
 #include "fault/check_io.h"
 
 #include "console/io_status.h"

@@ -1,3 +1,4 @@
+// The fault kinds' messages. Portable.
 #include "fault/fault_kinds.h"
 
 #include "fault/format_text.h"

@@ -1,3 +1,4 @@
+// The message templates and the bounded copy. Portable.
 #include "fault/format_text.h"
 
 #include <cstring>

@@ -2,6 +2,7 @@
 // "%x" a 32-bit value in upper-case hexadecimal without leading zeros, "%p" an
 // address as eight upper-case hexadecimal digits with leading zeros (more on
 // a 64-bit system when the address needs them). No widths, no precisions.
+// Portable.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The table of operating-system exceptions. Portable.
 #include "fault/processor_faults.h"
 
 #include "fault/fault_store.h"

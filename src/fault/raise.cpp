@@ -1,3 +1,4 @@
+// Raising, delivering and catching faults. Portable.
 #include "fault/raise.h"
 
 #include <csetjmp>

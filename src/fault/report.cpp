@@ -1,3 +1,4 @@
+// The fault report and the process end. Portable.
 #include "fault/report.h"
 
 #include <cstdint>

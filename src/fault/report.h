@@ -1,4 +1,4 @@
-// The fault report and the process end.
+// The fault report and the process end. Portable.
 #pragma once
 
 #include <cstddef>

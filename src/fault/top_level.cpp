@@ -1,3 +1,4 @@
+// Start-up and the top-level fault handler. Portable.
 #include "fault/top_level.h"
 
 #include "console/io_status.h"

@@ -1,4 +1,4 @@
-// Start-up and the top-level fault handler.
+// Start-up and the top-level fault handler. Portable.
 #pragma once
 
 namespace coordentry {

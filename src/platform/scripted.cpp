@@ -1,3 +1,4 @@
+// The scripted operating system of the tests. Portable.
 #include "platform/scripted.h"
 
 #include <algorithm>

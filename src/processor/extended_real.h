@@ -7,6 +7,7 @@
 // software arithmetic (COORDENTRY_SOFT_EXTENDED). Elsewhere the processor's
 // environment is reached through <cfenv> (portable/). Nothing else in the
 // program depends on the processor. It talks to no operating system.
+// Portable: the choice of the processor's code is made here.
 #pragma once
 
 #include "processor/soft/soft_arithmetic.h"

@@ -2,7 +2,7 @@
 // operations that turn a decimal token into a double, each rounded to
 // nearest, ties to even, at a 64-bit significand with the format's whole
 // exponent range and gradual underflow, so that every result has the bits
-// the x87 gives with underflow masked.
+// the x87 gives with underflow masked. Portable.
 #pragma once
 
 #include <bit>
