@@ -158,12 +158,24 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 
 // With a debugger attached the last-chance filter answers 0: no report is
 // made, and the fault is handed to the debugger, here as the compiler's trap
-// instruction: ud2 on x86, brk on 64-bit ARM.
-#if defined(__aarch64__)
-constexpr int kTrapSignal = SIGTRAP;
-#else
-constexpr int kTrapSignal = SIGILL;
-#endif
+// instruction (ud2 on x86, brk on 64-bit ARM). The signal it arrives as is
+// the processor's: asked of a child that runs the trap alone.
+int CompilerTrapSignal() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    __builtin_trap();
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return -1;
+  return WTERMSIG(status);
+}
+
+int TrapSignal() {
+  static const int signal = CompilerTrapSignal();
+  return signal;
+}
 
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
@@ -174,7 +186,8 @@ constexpr int kTrapSignal = SIGILL;
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+  ASSERT_NE(TrapSignal(), -1) << "the compiler's trap did not end a child by a signal";
+  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
 // The software arithmetic's overflow at 00401234, as the sink that start-up
@@ -202,7 +215,8 @@ TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
 }
 
 TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
-  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+  ASSERT_NE(TrapSignal(), -1) << "the compiler's trap did not end a child by a signal";
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
