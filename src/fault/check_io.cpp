@@ -19,8 +19,7 @@ constexpr TErrorRec kIoErrors[] = {
     {106, "Invalid numeric input"},
 };
 
-}  // namespace
-
+// The message for an I/O code: its row's, or "I/O error <code>".
 void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   for (const TErrorRec& row : kIoErrors) {
     if (row.Code == code) {
@@ -30,8 +29,6 @@ void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   }
   FormatTemplate(message, capacity, "I/O error %d", {FormatArgument::Number(code)});
 }
-
-namespace {
 
 // Out of line, so that the check that finds nothing pending, after every
 // statement, sets up no frame for the message.
