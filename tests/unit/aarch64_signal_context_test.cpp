@@ -151,8 +151,9 @@ TEST(Aarch64Syndrome, WithoutOneTheInstructionDecides) {
   for (std::uint32_t instruction : {kStore, kLoad}) {
     FaultContext fault(instruction);
     fault.Append(_aarch64_ctx{0, 0});
-    EXPECT_EQ(fault.Access(), instruction == kStore ? decoder::Access::Write : decoder::Access::Read)
-        << std::hex << instruction;
+    const decoder::Access expected =
+        instruction == kStore ? decoder::Access::Write : decoder::Access::Read;
+    EXPECT_EQ(fault.Access(), expected) << std::hex << instruction;
   }
   // A record that claims more than the area holds ends the search.
   FaultContext broken(kStore);

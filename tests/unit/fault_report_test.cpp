@@ -234,7 +234,9 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
   InModuleOffTheCode(script);
   IoStatus = 106;
   EXPECT_EQ(platform::RunUntilExit([] {
-              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020)); });
+              RunUnderTopLevelFaultHandler([] {
+                RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020));
+              });
             }),
             1);
   std::string offset;
