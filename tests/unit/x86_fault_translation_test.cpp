@@ -48,6 +48,12 @@ class Signal {
     context_.uc_mcontext.gregs[kPc] = static_cast<greg_t>(kPcValue);
     context_.uc_mcontext.gregs[kSp] = static_cast<greg_t>(kStack);
   }
+  // A copy's context points at its own floating-point state.
+  Signal(const Signal& other)
+      : number_(other.number_), info_(other.info_), context_(other.context_), x87_(other.x87_) {
+    context_.uc_mcontext.fpregs = &x87_;
+  }
+  Signal& operator=(const Signal&) = delete;
 
   Signal& Accessing(std::uintptr_t address, bool write) {
     info_.si_addr = reinterpret_cast<void*>(address);
