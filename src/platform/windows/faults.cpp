@@ -1,5 +1,6 @@
-// Processor faults, modules and the process end on Windows. Windows code for
-// the x86 family: the trap redirects an x86 thread context.
+// Processor faults on Windows: the trap, the last-chance filter and the
+// report's stack. Windows code for the x86 family: the trap redirects an x86
+// thread context.
 //
 // A processor fault arrives as a structured exception. The trap is the
 // process's unhandled-exception filter: it sees only exceptions that no
@@ -96,7 +97,7 @@ LONG WINAPI TrapFault(EXCEPTION_POINTERS* pointers) {
   if (IsDebuggerPresent()) return EXCEPTION_CONTINUE_SEARCH;
   // A fault of the sink itself, before it has left the fault stack, cannot be
   // reported; the run ends as after a report, without one.
-  if (OnFaultStack(*pointers->ContextRecord)) ExitProcess(1);
+  if (OnFaultStack(*pointers->ContextRecord)) ::ExitProcess(1);
   const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
   gFault = Translate(record);
   if ((record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) != 0) {
@@ -107,13 +108,6 @@ LONG WINAPI TrapFault(EXCEPTION_POINTERS* pointers) {
   }
   RedirectToSink(*pointers->ContextRecord);
   return EXCEPTION_CONTINUE_EXECUTION;
-}
-
-bool ModulePath(HMODULE module, char* path, std::size_t capacity) {
-  DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(capacity));
-  if (length == 0) return false;
-  path[capacity - 1] = '\0';  // older systems leave a cut path unterminated
-  return true;
 }
 
 }  // namespace
@@ -154,27 +148,5 @@ bool native::ShouldReportFault() {
   EXCEPTION_POINTERS pointers{&record, &context};
   return UnhandledExceptionFilter(&pointers) != EXCEPTION_CONTINUE_SEARCH;
 }
-
-bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
-  MEMORY_BASIC_INFORMATION region;
-  if (VirtualQuery(reinterpret_cast<LPCVOID>(address), &region, sizeof region) == 0) {
-    return false;
-  }
-  if (region.State != MEM_COMMIT) return false;
-  if (!ModulePath(static_cast<HMODULE>(region.AllocationBase), module->path,
-                  sizeof module->path)) {
-    return false;
-  }
-  module->base = reinterpret_cast<std::uintptr_t>(region.AllocationBase);
-  return true;
-}
-
-bool native::ExecutablePath(char* path, std::size_t capacity) {
-  return ModulePath(nullptr, path, capacity);
-}
-
-void native::ConvertToOem(char* text) { CharToOemA(text, text); }
-
-void native::ExitProcess(int exitCode) { ::ExitProcess(static_cast<UINT>(exitCode)); }
 
 }  // namespace coordentry::platform
