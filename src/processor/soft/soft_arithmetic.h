@@ -49,7 +49,7 @@ struct SoftArithmetic {
   static Value Quotient(std::uint64_t digits, unsigned places) {
     return soft::IntegerQuotient(digits, places);
   }
-  static Value ApplySign(Value v, bool negative) { return negative ? soft::Negate(v) : v; }
+  static Value ApplySign(Value v, bool negative) { return soft::ApplySign(v, negative); }
   static Value Zero() { return soft::Zero(); }
   static Value Infinity() { return soft::Infinity(); }
   static void SurfacePendingTrap(Value&) {}  // an overflow is signalled where it arises
