@@ -181,6 +181,8 @@ Script& UseScript() {
   return gScript;
 }
 
+Script& TheScript() { return gScript; }
+
 int RunUntilExit(void (*body)()) {
   std::jmp_buf landing;
   std::jmp_buf* outer = gExitLanding;

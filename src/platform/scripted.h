@@ -65,6 +65,7 @@ struct Script {
 
 // Resets the script and puts the scripted table in force.
 Script& UseScript();
+Script& TheScript();
 
 // Runs `body`; returns the exit code the process ended with, or -1 when
 // `body` returned without ending it.
