@@ -14,14 +14,18 @@ namespace coordentry {
 template <class Signature>
 class FunctionRef;
 
+// What a FunctionRef of `Reference`'s kind may refer to: an object, not a
+// FunctionRef itself, callable with the arguments for the result.
+template <class Callable, class Reference, class Result, class... Arguments>
+concept ReferableAs = !std::is_same_v<std::remove_cvref_t<Callable>, Reference> &&
+                      std::is_object_v<std::remove_reference_t<Callable>> &&
+                      std::is_invocable_r_v<Result, Callable&, Arguments...>;
+
 template <class Result, class... Arguments>
 class FunctionRef<Result(Arguments...)> {
  public:
   // Implicit, so that a lambda or a function pointer is passed as it is.
-  template <class Callable>
-    requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
-             std::is_object_v<std::remove_reference_t<Callable>> &&
-             std::is_invocable_r_v<Result, Callable&, Arguments...>)
+  template <ReferableAs<FunctionRef, Result, Arguments...> Callable>
   FunctionRef(Callable&& callable)
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
         call_(&Call<std::remove_reference_t<Callable>>) {}

@@ -29,8 +29,7 @@ void Release(Handle handle);
 
 bool Read(Handle handle, unsigned char* buffer, std::uint32_t capacity, std::uint32_t* delivered,
           std::int32_t* errorCode);
-bool Write(Handle handle, const unsigned char* bytes, std::uint32_t count,
-           std::int32_t* errorCode);
+bool Write(Handle handle, const unsigned char* bytes, std::uint32_t count, std::int32_t* errorCode);
 
 void* ObtainZeroedBlock(std::size_t bytes);
 void ReleaseZeroedBlock(void* block, std::size_t bytes);

@@ -106,24 +106,30 @@ TEST(X86FaultTranslation, EachSignalFamilyNamesItsInstruction) {
   };
   const Case kCases[] = {
       {"x87 overflow, named by the x87's own pointer",
-       Signal(SIGFPE, FPE_FLTOVF).X87PendingAt(0x1000), {codes::kFloatOverflow, 0x1000}},
-      {"SSE invalid operation, at the instruction itself", Signal(SIGFPE, FPE_FLTINV),
+       Signal(SIGFPE, FPE_FLTOVF).X87PendingAt(0x1000),
+       {codes::kFloatOverflow, 0x1000}},
+      {"SSE invalid operation, at the instruction itself",
+       Signal(SIGFPE, FPE_FLTINV),
        {codes::kFloatInvalidOperation, kPcValue}},
       {"integer division, at once despite a pending x87 exception",
-       Signal(SIGFPE, FPE_INTDIV).X87PendingAt(0x1000), {codes::kIntegerDivideByZero, kPcValue}},
+       Signal(SIGFPE, FPE_INTDIV).X87PendingAt(0x1000),
+       {codes::kIntegerDivideByZero, kPcValue}},
       {"bound range", Signal(SIGFPE, FPE_FLTSUB), {codes::kArrayBoundsExceeded, kPcValue}},
-      {"breakpoint, at the int3 before the saved pointer", Signal(SIGTRAP, TRAP_BRKPT),
+      {"breakpoint, at the int3 before the saved pointer",
+       Signal(SIGTRAP, TRAP_BRKPT),
        {codes::kBreakpoint, kPcValue - 1}},
       {"single step", Signal(SIGTRAP, TRAP_TRACE), {codes::kSingleStep, kPcValue}},
-      {"undefined instruction", Signal(SIGILL, ILL_ILLOPN),
-       {codes::kIllegalInstruction, kPcValue}},
+      {"undefined instruction", Signal(SIGILL, ILL_ILLOPN), {codes::kIllegalInstruction, kPcValue}},
       {"privileged opcode", Signal(SIGILL, ILL_PRVOPC), {codes::kPrivilegedInstruction, kPcValue}},
-      {"write to an unmapped page", Signal(SIGSEGV, SEGV_MAPERR).Accessing(0x10, true),
+      {"write to an unmapped page",
+       Signal(SIGSEGV, SEGV_MAPERR).Accessing(0x10, true),
        {codes::kAccessViolation, kPcValue, 2, 1, 0x10}},
-      {"read of a protected page", Signal(SIGSEGV, SEGV_ACCERR).Accessing(0x20, false),
+      {"read of a protected page",
+       Signal(SIGSEGV, SEGV_ACCERR).Accessing(0x20, false),
        {codes::kAccessViolation, kPcValue, 2, 0, 0x20}},
       {"a fault just below the stack pointer",
-       Signal(SIGSEGV, SEGV_MAPERR).Accessing(kStack - 8, true), {codes::kStackOverflow, kPcValue}},
+       Signal(SIGSEGV, SEGV_MAPERR).Accessing(kStack - 8, true),
+       {codes::kStackOverflow, kPcValue}},
       {"a bus error near the stack is no overflow",
        Signal(SIGBUS, BUS_ADRERR).Accessing(kStack - 8, false),
        {codes::kAccessViolation, kPcValue, 2, 0, kStack - 8}},
@@ -148,8 +154,7 @@ TEST(X86FaultTranslation, AProtectionFaultIsReadAtTheInstruction) {
 
 TEST(X86FaultTranslation, ASignalSentByAProcessIsNoFault) {
   const std::pair<int, bool> kCases[] = {
-      {SI_USER, true},      {SI_TKILL, true}, {SI_QUEUE, true},
-      {SEGV_MAPERR, false}, {SI_KERNEL, false},
+      {SI_USER, true}, {SI_TKILL, true}, {SI_QUEUE, true}, {SEGV_MAPERR, false}, {SI_KERNEL, false},
   };
   for (auto [code, sent] : kCases) {
     EXPECT_EQ(kernel::SentByAProcess(Signal(SIGSEGV, code).Fault()), sent) << code;

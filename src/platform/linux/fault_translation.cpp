@@ -43,16 +43,14 @@ ProcessorException ArithmeticFault(const FaultSignal& signal) {
 // for user code.
 ProcessorException IllegalInstruction(const FaultSignal& signal) {
   const int code = signal.info.si_code;
-  const bool privileged = code == ILL_PRVOPC || code == ILL_PRVREG ||
-                          (decoder::kPrivilegedIsUndefined &&
-                           decoder::IsPrivilegedInstruction(signal));
+  const bool privileged =
+      code == ILL_PRVOPC || code == ILL_PRVREG ||
+      (decoder::kPrivilegedIsUndefined && decoder::IsPrivilegedInstruction(signal));
   return At(signal, privileged ? codes::kPrivilegedInstruction : codes::kIllegalInstruction);
 }
 
 // SIGTRAP that is no breakpoint: the trap after a single step.
-ProcessorException SingleStep(const FaultSignal& signal) {
-  return At(signal, codes::kSingleStep);
-}
+ProcessorException SingleStep(const FaultSignal& signal) { return At(signal, codes::kSingleStep); }
 
 bool NearStack(std::uintptr_t accessed, std::uintptr_t stack) {
   return accessed + kStackReach >= stack && accessed <= stack + kStackReach;

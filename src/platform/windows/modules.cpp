@@ -21,8 +21,7 @@ bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
     return false;
   }
   if (region.State != MEM_COMMIT) return false;
-  if (!ModulePath(static_cast<HMODULE>(region.AllocationBase), module->path,
-                  sizeof module->path)) {
+  if (!ModulePath(static_cast<HMODULE>(region.AllocationBase), module->path, sizeof module->path)) {
     return false;
   }
   module->base = reinterpret_cast<std::uintptr_t>(region.AllocationBase);
