@@ -17,7 +17,6 @@
 
 #include "console/io_status.h"
 #include "console/output.h"
-#include "dialogue/check_io.h"
 #include "dialogue/triangle_table.h"
 #include "fault/fault_store.h"
 #include "fault/format_text.h"
@@ -118,7 +117,7 @@ TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
 
 // The scripted process, run from start-up to its end under the top-level handler.
 int RunProgram() {
-  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); });
+  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
 }
 
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
@@ -175,12 +174,24 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 
 // With a debugger attached the last-chance filter answers 0: no report is
 // made, and the fault is handed to the debugger, here as the compiler's trap
-// instruction: ud2 on x86, brk on 64-bit ARM.
-#if defined(__aarch64__)
-constexpr int kTrapSignal = SIGTRAP;
-#else
-constexpr int kTrapSignal = SIGILL;
-#endif
+// instruction (ud2 on x86, brk on 64-bit ARM). The signal it arrives as is
+// the processor's: asked of a child that runs the trap alone.
+int CompilerTrapSignal() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    __builtin_trap();
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return -1;
+  return WTERMSIG(status);
+}
+
+int TrapSignal() {
+  static const int signal = CompilerTrapSignal();
+  return signal;
+}
 
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
@@ -191,14 +202,15 @@ constexpr int kTrapSignal = SIGILL;
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+  ASSERT_NE(TrapSignal(), -1) << "the compiler's trap did not end a child by a signal";
+  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
 // The software arithmetic's overflow at 00401234, as the sink that start-up
 // puts in place delivers it.
 int RunDeliveringAnOverflow() {
   return platform::RunUntilExit([] {
-    RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); }, CheckIo);
+    RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); });
   });
 }
 
@@ -219,7 +231,8 @@ TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
 }
 
 TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
-  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+  ASSERT_NE(TrapSignal(), -1) << "the compiler's trap did not end a child by a signal";
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
@@ -237,7 +250,9 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
   InModuleOffTheCode(script);
   IoStatus = 106;
   EXPECT_EQ(platform::RunUntilExit([] {
-              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020)); }, CheckIo);
+              RunUnderTopLevelFaultHandler([] {
+                RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020));
+              });
             }),
             1);
   std::string offset;
