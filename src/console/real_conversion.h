@@ -148,17 +148,26 @@ inline constexpr auto kWholePowersOfTen = [] {
 // The most digits whose value the short path holds: below 10^19.
 inline constexpr unsigned kShortDigits = 19;
 
-struct LongDigitRun {
-  unsigned count;        // leading decimal digits; past kShortDigits, at least 20
-  std::uint64_t value;   // those digits as a number, while count is at most kShortDigits
+// A token's mantissa: its digits, integer and fraction digits together, as
+// one integer, and where it ends.
+struct Mantissa {
+  unsigned digitCount;         // past kShortDigits, at least 20
+  std::uint64_t digits;        // the digits' integer, while digitCount is at most kShortDigits
+  unsigned fractionCount;      // digits after the point
+  std::size_t end;             // the index after the mantissa
 };
 
-// The leading decimal digits of p[0..length) from the ninth on, eight at a
-// time, after eight digits `first`. Out of line: the usual token has fewer.
+struct LongDigitRun {
+  unsigned count;
+  std::uint64_t value;
+};
+
+// The leading decimal digits of p[0..length), eight at a time, up to some
+// past kShortDigits.
 template <std::endian order>
-[[gnu::noinline]] LongDigitRun MoreDigits(const unsigned char* p, std::size_t length,
-                                          std::size_t readable, std::uint32_t first) {
-  LongDigitRun run = {8, first};
+inline LongDigitRun LeadingDigitsOf(const unsigned char* p, std::size_t length,
+                                    std::size_t readable) {
+  LongDigitRun run = {0, 0};
   for (;;) {
     const DigitRun part =
         LeadingDigits(LoadUpToEight<order>(p + run.count, length - run.count, readable - run.count));
@@ -168,15 +177,41 @@ template <std::endian order>
   }
 }
 
-// The leading decimal digits of p[0..length); `readable` (at least
-// `length`) bytes from p may be loaded.
+// The mantissa of any token, however many digits it has. Out of line: the
+// usual token has at most eight in each part.
 template <std::endian order>
-[[gnu::always_inline]] inline LongDigitRun LeadingDigitsOf(const unsigned char* p,
-                                                           std::size_t length,
-                                                           std::size_t readable) {
-  const DigitRun first = LeadingDigits(LoadUpToEight<order>(p, length, readable));
-  if (first.count == 8) [[unlikely]] return MoreDigits<order>(p, length, readable, first.value);
-  return {first.count, first.value};
+[[gnu::noinline]] Mantissa LongMantissa(const unsigned char* p, std::size_t length,
+                                        std::size_t readable) {
+  const LongDigitRun whole = LeadingDigitsOf<order>(p, length, readable);
+  std::size_t i = whole.count;
+  i += i < length && p[i] == '.';
+  const LongDigitRun fraction = LeadingDigitsOf<order>(p + i, length - i, readable - i);
+  // Past 19 digits the sum is no value, and not used.
+  const std::uint64_t power = kWholePowersOfTen[fraction.count <= kShortDigits ? fraction.count : 0];
+  return {whole.count + fraction.count, whole.value * power + fraction.value, fraction.count,
+          i + fraction.count};
+}
+
+// The mantissa of a token whose parts have at most seven digits each, from
+// a word or two; else LongMantissa. Without a point the fraction is a run
+// of no digits, so that no branch depends on whether there is one.
+template <std::endian order>
+[[gnu::always_inline]] inline Mantissa ShortMantissa(const unsigned char* p, std::size_t length,
+                                                     std::size_t readable) {
+  const std::uint64_t word = LoadUpToEight<order>(p, length, readable);
+  const DigitRun whole = LeadingDigits(word);
+  const unsigned i = whole.count + (whole.count < length && p[whole.count] == '.');
+  // A token of eight bytes at most has its fraction in the word already.
+  const std::uint64_t fractionWord = length > 8 ? LoadUpToEight<order>(p + i, length - i, readable - i)
+                                     : i < 8    ? word >> (8 * i)
+                                                : 0;
+  const DigitRun fraction = LeadingDigits(fractionWord);
+  if (whole.count == 8 || fraction.count == 8) [[unlikely]] {
+    return LongMantissa<order>(p, length, readable);
+  }
+  return {whole.count + fraction.count,
+          std::uint64_t{whole.value} * kWholePowersOfTen[fraction.count] + fraction.value,
+          fraction.count, i + fraction.count};
 }
 
 // The short token: at most 19 mantissa digits, integer and fraction digits
@@ -200,19 +235,10 @@ template <class Arithmetic, std::endian order>
 [[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length,
                                                   std::size_t readable,
                                                   typename Arithmetic::Value& value) {
-  const LongDigitRun whole = LeadingDigitsOf<order>(p, length, readable);
-  std::size_t i = whole.count;
-  // Without a point the fraction is a run of no digits: the byte there, if
-  // any, is none.
-  i += i < length && p[i] == '.';
-  const LongDigitRun fraction = LeadingDigitsOf<order>(p + i, length - i, readable - i);
-  const unsigned digitCount = whole.count + fraction.count;
-  // Past 19 digits the sum is no value, and not used.
-  const std::uint64_t digits =
-      whole.value * kWholePowersOfTen[fraction.count <= kShortDigits ? fraction.count : 0] +
-      fraction.value;
-  i += fraction.count;
-  std::int64_t scale = -static_cast<std::int64_t>(fraction.count);
+  const Mantissa mantissa = ShortMantissa<order>(p, length, readable);
+  const std::uint64_t digits = mantissa.digits;
+  std::size_t i = mantissa.end;
+  std::int64_t scale = -static_cast<std::int64_t>(mantissa.fractionCount);
   if (i < length && (p[i] | 0x20) == 'e') {
     ++i;
     const bool exponentNegative = i < length && p[i] == '-';
@@ -222,7 +248,7 @@ template <class Arithmetic, std::endian order>
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
   }
-  if (digitCount > kShortDigits || i != length || scale <= -32 || scale >= 32) return false;
+  if (mantissa.digitCount > kShortDigits || i != length || scale <= -32 || scale >= 32) return false;
   value = scale <= 0 ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))
                      : Arithmetic::Multiply(Arithmetic::FromInteger(digits),
                                             Arithmetic::kPowersOfTen[scale]);
