@@ -25,13 +25,10 @@ void ExpectScanOf(const unsigned char* block, unsigned count, const BlockScan& s
   EXPECT_EQ(scan.endOfInputByte, endByte) << which << ", " << count << " delivered";
 }
 
-// The word scan runs as a machine of either byte order would run it.
+// The scan runs as a machine of either byte order would run it.
 void ExpectBothScans(const unsigned char* block, unsigned count) {
-  ExpectScanOf(block, count, ScanBlock(block, count), "ScanBlock");
-  ExpectScanOf(block, count, ScanBlockByWords<std::endian::little>(block, count),
-               "ScanBlockByWords, little-endian");
-  ExpectScanOf(block, count, ScanBlockByWords<std::endian::big>(block, count),
-               "ScanBlockByWords, big-endian");
+  ExpectScanOf(block, count, ScanBlock<std::endian::little>(block, count), "little-endian");
+  ExpectScanOf(block, count, ScanBlock<std::endian::big>(block, count), "big-endian");
 }
 
 // Every byte value in every position of a word, beside bytes that could
