@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -32,23 +31,6 @@ void ResetOutputStream();
 void WriteText(std::string_view text);
 // Appends the decimal form: "-" for a negative value, no leading zeros.
 void WriteNumber(std::int64_t value);
-// WriteTexts when standard output is not open or the texts fill the block.
-void WriteTextsAcrossBlocks(const char* bytes, std::span<const std::uint32_t> ends);
-// Appends texts that lie back to back from `bytes`, the k-th ending at
-// `ends[k]`, exactly as a WriteText of each in turn would: in one copy while
-// standard output is open and no hand-over fails. Inline, so that a block's
-// write returns through one frame fewer.
-inline void WriteTexts(const char* bytes, std::span<const std::uint32_t> ends) {
-  OutputStream& out = gOutput;
-  const std::size_t total = ends.empty() ? 0 : ends.back();
-  // The usual case: the texts fit in the block, with room to spare.
-  if (out.open && total < kOutputBlock - out.pending) {
-    std::memcpy(out.block + out.pending, bytes, total);
-    out.pending += static_cast<std::uint32_t>(total);
-    return;
-  }
-  WriteTextsAcrossBlocks(bytes, ends);
-}
 // Appends CR LF, then ends the write statement as FlushOutput does.
 void EndLine();
 // Ends a write statement: a console gets the pending bytes now.
