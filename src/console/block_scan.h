@@ -45,15 +45,4 @@ inline unsigned NextBit(const BlockBits& bits, unsigned from) {
   return std::min(from + static_cast<unsigned>(std::countr_zero(high)), kBlockBits);
 }
 
-// The 64 bits from bit `from` (0 to 128) on, bit k standing for bit
-// from + k; those past bit 127 read as set.
-inline std::uint64_t BitsFrom(const BlockBits& bits, unsigned from) {
-  const std::uint64_t all = ~std::uint64_t{0};
-  const unsigned shift = from % 64;
-  const std::uint64_t low = from < 64 ? bits.words[0] : from < 128 ? bits.words[1] : all;
-  const std::uint64_t high = from < 64 ? bits.words[1] : all;
-  // Two shifts, since one of 64 bits is undefined.
-  return (low >> shift) | ((high << 1) << (63 - shift));
-}
-
 }  // namespace coordentry

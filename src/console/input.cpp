@@ -24,31 +24,6 @@ struct TokenSpan {
   std::size_t readable;
 };
 
-// The common case: the next token lies whole in the delivered bytes (a
-// delimiter follows it there, or it reaches `limit`), it and the blanks
-// before it take fewer than 64 bytes, and no Ctrl+Z was delivered. It is
-// then taken in place, its start and end found in the block's scan with two
-// counts of zero bits. False for every other case.
-bool TokenInPlace(InputStream& in, std::size_t limit, TokenSpan& taken) {
-  if (in.scan.endOfInputByte) return false;
-  // Bit k: byte next + k ends a token. The bits from the count on are set,
-  // so a clear one is a delivered token byte.
-  const std::uint64_t ahead = BitsFrom(in.scan.stops, in.next);
-  if (~ahead == 0) return false;
-  const unsigned blanks = static_cast<unsigned>(std::countr_zero(~ahead));
-  // The top `blanks` bits of `rest` are no bytes: an end found below them is
-  // the token's end.
-  const std::uint64_t rest = ahead >> blanks;
-  const unsigned span = static_cast<unsigned>(std::countr_zero(rest));
-  if (blanks + span >= 64) return false;
-  const unsigned start = in.next + blanks;
-  const std::size_t length = span < limit ? span : limit;
-  if (start + span == in.count && length < limit) return false;
-  in.next = start + static_cast<std::uint32_t>(length);
-  taken = {in.block + start, length, sizeof in.block - start};
-  return true;
-}
-
 // Asks the platform for the next block. Answers false at end of input, and
 // for a failure, which is not remembered: the next request asks again.
 // Inline, like everything between the dialogue and the platform's read: each
@@ -132,8 +107,6 @@ bool TokenInPlace(InputStream& in, std::size_t limit, TokenSpan& taken) {
 }
 
 TokenSpan NextToken(unsigned char* token, std::size_t limit) {
-  TokenSpan taken;
-  if (TokenInPlace(gInput, limit, taken)) return taken;
   return TokenAcrossReads(token, limit);
 }
 
