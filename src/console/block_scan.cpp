@@ -5,8 +5,6 @@
 namespace coordentry {
 namespace {
 
-constexpr unsigned char kEndOfInputByte = 0x1A;
-
 // The bits of the bytes from `count` on, which are not delivered input.
 BlockBits Undelivered(unsigned count) {
   const std::uint64_t all = ~std::uint64_t{0};
@@ -24,17 +22,19 @@ BlockScan Finish(BlockBits stops, BlockBits endBytes, unsigned count) {
 
 template <std::endian order>
 BlockScan ScanBlock(const unsigned char* block, unsigned count) {
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x80 * kEveryByte;
   // Gathers the high bit of each byte into one byte, byte k's into bit k:
   // the products land on distinct bits, so no carry disturbs them.
   constexpr std::uint64_t kGather = 0x0102040810204080;
   BlockBits stops{}, endBytes{};
-  for (unsigned w = 0; w < kBlockBits / 8; ++w) {
+  for (unsigned w = 0; w < kBlockSize / 8; ++w) {
     const auto word = LoadLittleEndian<std::uint64_t, order>(block + 8 * w);
-    // The high bit is set for a byte above 0x20: either its own high bit is,
-    // or its low seven bits reach 0x21 (which cannot carry into the next byte).
-    const std::uint64_t tokenBytes = (((word & ~kHighBits) + (0x80 - 0x21) * kEveryByte) | word);
+    // EndsToken, a byte at a time: the high bit is set for a byte above the
+    // last stop byte, either its own high bit or, since its low seven bits
+    // reach the next byte value, a carry (which cannot run into the next
+    // byte).
+    const std::uint64_t tokenBytes =
+        ((word & ~kHighBits) + (0x80 - (kLastStopByte + 1)) * kEveryByte) | word;
     const std::uint64_t stopFlags = ~tokenBytes & kHighBits;
     // The zero bytes of word ^ 0x1A...: a borrow starts only at one, so a
     // flag above a true one may be false, but the lowest flag is always true;

@@ -7,9 +7,9 @@
 #include <bit>
 #include <cstdint>
 
-namespace coordentry {
+#include "console/channel_bytes.h"
 
-inline constexpr unsigned kBlockBits = 128;
+namespace coordentry {
 
 // Bit i stands for byte i of a 128-byte block; word 0 holds bytes 0 to 63.
 struct BlockBits {
@@ -40,9 +40,9 @@ inline unsigned NextBit(const BlockBits& bits, unsigned from) {
     if (low != 0) return from + static_cast<unsigned>(std::countr_zero(low));
     from = 64;
   }
-  if (from >= kBlockBits) return kBlockBits;
+  if (from >= kBlockSize) return kBlockSize;
   const std::uint64_t high = (bits.words[1] ^ flip) >> (from - 64);
-  return std::min(from + static_cast<unsigned>(std::countr_zero(high)), kBlockBits);
+  return std::min(from + static_cast<unsigned>(std::countr_zero(high)), unsigned{kBlockSize});
 }
 
 }  // namespace coordentry

@@ -11,9 +11,6 @@ void ResetInputStream() { gInput = InputStream{}; }
 
 namespace {
 
-constexpr unsigned char kEndOfInputByte = 0x1A;  // Ctrl+Z
-constexpr unsigned char kLineFeed = 0x0A;
-
 // A token's bytes, where they lie.
 struct TokenSpan {
   const unsigned char* bytes;
@@ -43,7 +40,7 @@ struct TokenSpan {
   }
   std::uint32_t delivered = 0;
   std::int32_t error = 0;
-  if (!os.Read(in.handle, in.block, kInputBlock, &delivered, &error)) {
+  if (!os.Read(in.handle, in.block, kBlockSize, &delivered, &error)) {
     IoStatus = error;
     return false;
   }
@@ -66,7 +63,7 @@ struct TokenSpan {
     const std::uint32_t count = in.count;
     while (next < count) {
       unsigned char byte = in.block[next];
-      if (byte > 0x20 || byte == kEndOfInputByte) {
+      if (!IsBlank(byte)) {
         in.next = next;
         return byte != kEndOfInputByte;
       }

@@ -13,8 +13,6 @@
 
 namespace coordentry {
 
-inline constexpr std::uint32_t kInputBlock = 128;
-static_assert(kInputBlock == kBlockBits);
 // Bytes after the block that are never read into but may be loaded, so that
 // a token near the block's end is still loaded in whole words.
 inline constexpr std::uint32_t kInputSlack = 16;
@@ -28,7 +26,7 @@ struct InputStream {
   std::uint32_t next = 0;
   std::uint32_t count = 0;
   BlockScan scan = {};  // of the delivered bytes
-  unsigned char block[kInputBlock + kInputSlack] = {};
+  unsigned char block[kBlockSize + kInputSlack] = {};
 };
 
 extern InputStream gInput;

@@ -52,17 +52,17 @@ void HandOverOrRecord(OutputStream& out) {
 // rest are dropped.
 std::size_t CopyIntoBlocks(OutputStream& out, const char* bytes, std::size_t count) {
   std::size_t copied = 0;
-  std::size_t room = kOutputBlock - out.pending;
+  std::size_t room = kBlockSize - out.pending;
   while (room <= count - copied) {
     std::memcpy(out.block + out.pending, bytes + copied, room);
-    out.pending = kOutputBlock;
+    out.pending = kBlockSize;
     copied += room;
     std::int32_t error = 0;
     if (!HandOver(out, &error)) {
       IoStatus = error;
       return copied;
     }
-    room = kOutputBlock;
+    room = kBlockSize;
   }
   std::memcpy(out.block + out.pending, bytes + copied, count - copied);
   out.pending += static_cast<std::uint32_t>(count - copied);

@@ -7,11 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "console/channel_bytes.h"
 #include "platform/platform.h"
 
 namespace coordentry {
-
-inline constexpr std::uint32_t kOutputBlock = 128;
 
 // The one output stream of the process. Between operations fewer than 128
 // bytes are pending; a block that becomes full is handed over at once.
@@ -20,7 +19,7 @@ struct OutputStream {
   platform::Handle handle = platform::kNoHandle;
   bool characterDevice = false;
   std::uint32_t pending = 0;
-  unsigned char block[kOutputBlock] = {};
+  unsigned char block[kBlockSize] = {};
 };
 
 extern OutputStream gOutput;

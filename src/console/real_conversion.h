@@ -86,8 +86,6 @@ typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t 
 // guessing wrong at every token. The words are loaded little-endian on any
 // machine; `order` is the machine's byte order (a test may give the other).
 
-inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-
 // The bytes p[0..8) as a little-endian word, those from `length` on zero.
 // Reads whole eight bytes when `readable` allows it, else only the bytes
 // there are, in overlapping pieces. Always inlined, into the short path that
@@ -239,7 +237,7 @@ template <class Arithmetic, std::endian order>
   const std::uint64_t digits = mantissa.digits;
   std::size_t i = mantissa.end;
   std::int64_t scale = -static_cast<std::int64_t>(mantissa.fractionCount);
-  if (i < length && (p[i] | 0x20) == 'e') {
+  if (i < length && (p[i] == 'E' || p[i] == 'e')) {
     ++i;
     const bool exponentNegative = i < length && p[i] == '-';
     i += i < length && (p[i] == '+' || p[i] == '-');

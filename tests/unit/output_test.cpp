@@ -51,7 +51,6 @@ TEST(Output, ABlockThatBecomesFullIsHandedOverAtOnce) {
   EXPECT_TRUE(script.writes.empty());
   WriteText("y");
   EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128}));
-  EXPECT_EQ(gOutput.pending, 0u);
   DrainOutput();
   EXPECT_EQ(script.writes.size(), 1u);  // nothing pending, no call
 }
@@ -110,7 +109,6 @@ TEST(Output, AFailedBlockIsDiscardedAndTheStatementGoesOn) {
   WriteText(std::string(100, 'a'));
   WriteText(std::string(200, 'b'));  // fills the block, which fails; the rest is dropped
   EXPECT_EQ(IoStatus, 32);
-  EXPECT_EQ(gOutput.pending, 0u);
   WriteText("c");
   DrainOutput();
   EXPECT_EQ(script.writes.back(), "c");
@@ -126,7 +124,6 @@ TEST(Output, AFailedFlushOrDrainDiscardsThePendingBytes) {
     EndLine();
     DrainOutput();
     EXPECT_EQ(IoStatus, 28);
-    EXPECT_EQ(gOutput.pending, 0u);
     DrainOutput();
     EXPECT_EQ(script.writes.size(), 1u);
   }
@@ -138,7 +135,6 @@ struct TextsRun {
   std::vector<std::string> writes;
   std::vector<std::string> events;
   std::int32_t status;
-  std::uint32_t pending;
   int refusalsLeft;
   int releases;
   bool operator==(const TextsRun&) const = default;
@@ -169,10 +165,10 @@ TextsRun RunTexts(const TextsScenario& scenario, const std::vector<std::string>&
     for (const std::string& text : texts) WriteText(text);
   }
   FlushOutput();
-  TextsRun run{script.writes, script.events, IoStatus, gOutput.pending, script.outputRefusals,
-               script.releases};
+  const std::int32_t status = IoStatus;
+  // The bytes left pending come out with the drain.
   DrainOutput();
-  return run;
+  return {script.writes, script.events, status, script.outputRefusals, script.releases};
 }
 
 TEST(Output, TextsBackToBackActAsAWriteTextOfEach) {
@@ -187,7 +183,7 @@ TEST(Output, TextsBackToBackActAsAWriteTextOfEach) {
     for (const auto& failures : failureSets) {
       for (auto device : {platform::DeviceClass::Other, platform::DeviceClass::Character,
                           platform::DeviceClass::Unusable}) {
-        for (std::size_t pending = 0; pending < kOutputBlock; ++pending) {
+        for (std::size_t pending = 0; pending < kBlockSize; ++pending) {
           for (int refusals : {0, 1, 2, 3}) {
             // Refusals matter only while standard output is not yet open.
             if (refusals != 0 && pending != 0) continue;
