@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/decimal.h"
 #include "console/io_status.h"
 
 namespace coordentry {
@@ -84,19 +85,6 @@ void AppendEach(OutputStream& out, const char* bytes, std::span<const std::uint3
 }
 
 }  // namespace
-
-char* FormatDecimal(std::int64_t value, char* end) {
-  char* start = end;
-  // Work on the magnitude as unsigned, which also holds that of the lowest value.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--start = '-';
-  return start;
-}
 
 void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
 

@@ -42,10 +42,4 @@ void FlushOutput();
 // Hands every pending byte to the platform, whatever standard output is.
 void DrainOutput();
 
-// The longest decimal form, that of the lowest 64-bit value.
-inline constexpr std::size_t kLongestDecimal = 20;
-// Writes the decimal form that WriteNumber appends so that it ends just
-// before `end`, with kLongestDecimal bytes there; returns where it begins.
-char* FormatDecimal(std::int64_t value, char* end);
-
 }  // namespace coordentry

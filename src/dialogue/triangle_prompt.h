@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/output.h"
+#include "console/decimal.h"
 #include "dialogue/prompts.h"
 
 namespace coordentry {
