@@ -75,15 +75,6 @@ void Append(OutputStream& out, const char* bytes, std::size_t count) {
   CopyIntoBlocks(out, bytes, count);
 }
 
-// Appends the texts from the k-th on, each as its own WriteText.
-void AppendEach(OutputStream& out, const char* bytes, std::span<const std::uint32_t> ends,
-                std::size_t k) {
-  for (; k < ends.size(); ++k) {
-    const std::uint32_t begin = k == 0 ? 0 : ends[k - 1];
-    Append(out, bytes + begin, ends[k] - begin);
-  }
-}
-
 }  // namespace
 
 void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
@@ -94,22 +85,6 @@ void WriteNumber(std::int64_t value) {
   char* end = digits + sizeof digits;
   char* start = FormatDecimal(value, end);
   Append(gOutput, start, static_cast<std::size_t>(end - start));
-}
-
-void WriteTexts(const char* bytes, std::span<const std::uint32_t> ends) {
-  OutputStream& out = gOutput;
-  // Each text would try to open standard output afresh.
-  if (!out.open) return AppendEach(out, bytes, ends, 0);
-  // An open stream stays open, and while the hand-overs succeed the texts
-  // fill the block as one text would.
-  const std::size_t total = ends.empty() ? 0 : ends.back();
-  const std::size_t copied = CopyIntoBlocks(out, bytes, total);
-  if (copied == total) return;
-  // The text whose bytes filled the failed block loses the rest of them;
-  // those after it are appended as ever.
-  std::size_t k = 0;
-  while (ends[k] < copied) ++k;
-  AppendEach(out, bytes, ends, k + 1);
 }
 
 void EndLine() {

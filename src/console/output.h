@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "console/channel_bytes.h"
@@ -31,10 +30,6 @@ void ResetOutputStream();
 void WriteText(std::string_view text);
 // Appends the decimal form: "-" for a negative value, no leading zeros.
 void WriteNumber(std::int64_t value);
-// Appends texts that lie back to back from `bytes`, the k-th ending at
-// `ends[k]`, exactly as a WriteText of each in turn would: in one copy while
-// standard output is open and no hand-over fails.
-void WriteTexts(const char* bytes, std::span<const std::uint32_t> ends);
 // Appends CR LF, then ends the write statement as FlushOutput does.
 void EndLine();
 // Ends a write statement: a console gets the pending bytes now.
