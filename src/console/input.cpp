@@ -1,11 +1,35 @@
 #include "console/input.h"
 
-#include <bit>
 #include <cstring>
 
+#include "console/block_scan.h"
+#include "console/channel_bytes.h"
+#include "console/io_status.h"
+#include "console/number_parsing.h"
+#include "platform/platform.h"
+
 namespace coordentry {
+namespace {
+
+// Bytes after the block that are never read into but may be loaded, so that
+// a token near the block's end is still loaded in whole words.
+inline constexpr std::uint32_t kInputSlack = 16;
+
+// The one input stream of the process: the handle once obtained, and the
+// bytes of the last block delivered that are not yet taken.
+struct InputStream {
+  bool obtained = false;
+  platform::Handle handle = platform::kNoHandle;
+  bool ended = false;  // end of input met; it stays met
+  std::uint32_t next = 0;
+  std::uint32_t count = 0;
+  BlockScan scan = {};  // of the delivered bytes
+  unsigned char block[kBlockSize + kInputSlack] = {};
+};
 
 InputStream gInput;
+
+}  // namespace
 
 void ResetInputStream() { gInput = InputStream{}; }
 

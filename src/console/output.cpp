@@ -2,12 +2,27 @@
 
 #include <cstring>
 
+#include "console/channel_bytes.h"
 #include "console/decimal.h"
 #include "console/io_status.h"
+#include "platform/platform.h"
 
 namespace coordentry {
+namespace {
+
+// The one output stream of the process. Between operations fewer than 128
+// bytes are pending; a block that becomes full is handed over at once.
+struct OutputStream {
+  bool open = false;
+  platform::Handle handle = platform::kNoHandle;
+  bool characterDevice = false;
+  std::uint32_t pending = 0;
+  unsigned char block[kBlockSize] = {};
+};
 
 OutputStream gOutput;
+
+}  // namespace
 
 void ResetOutputStream() { gOutput = OutputStream{}; }
 

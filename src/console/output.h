@@ -1,27 +1,10 @@
 // Standard output: the prompts, collected in one block of 128 bytes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
-#include "console/channel_bytes.h"
-#include "platform/platform.h"
-
 namespace coordentry {
-
-// The one output stream of the process. Between operations fewer than 128
-// bytes are pending; a block that becomes full is handed over at once.
-struct OutputStream {
-  bool open = false;
-  platform::Handle handle = platform::kNoHandle;
-  bool characterDevice = false;
-  std::uint32_t pending = 0;
-  unsigned char block[kBlockSize] = {};
-};
-
-extern OutputStream gOutput;
 
 // Puts the stream back as a new process has it.
 void ResetOutputStream();
