@@ -41,12 +41,15 @@ def main():
     small = measure.make_input(build, CALLGRIND_TRIANGLES)
     counts = {name: instructions(program, small) for name, program in (("A", a), ("B", b))}
     for name, program in (("A", a), ("B", b)):
-        print(f"{name} {program}: {counts[name] / CALLGRIND_TRIANGLES:8.1f} instructions a triangle")
-    print(f"B - A: {(counts['B'] - counts['A']) / CALLGRIND_TRIANGLES:+.1f} instructions a triangle "
+        per = counts[name] / CALLGRIND_TRIANGLES
+        print(f"{name} {program}: {per:8.1f} instructions a triangle")
+    difference = (counts['B'] - counts['A']) / CALLGRIND_TRIANGLES
+    print(f"B - A: {difference:+.1f} instructions a triangle "
           f"({counts['B'] / counts['A'] - 1:+.1%})")
     input_path = measure.make_input(build, triangles)
     outputs = {name: os.path.join(build, f"out-trial-{name}.txt") for name in "AB"}
-    commands = {name: ([program], input_path, outputs[name]) for name, program in (("A", a), ("B", b))}
+    commands = {name: ([program], input_path, outputs[name])
+                for name, program in (("A", a), ("B", b))}
     samples = measure.rounds(build, commands, rounds)
     if not filecmp.cmp(outputs["A"], outputs["B"], shallow=False):
         sys.exit("the two programs wrote different bytes")

@@ -167,8 +167,8 @@ inline LongDigitRun LeadingDigitsOf(const unsigned char* p, std::size_t length,
                                     std::size_t readable) {
   LongDigitRun run = {0, 0};
   for (;;) {
-    const DigitRun part =
-        LeadingDigits(LoadUpToEight<order>(p + run.count, length - run.count, readable - run.count));
+    const std::size_t at = run.count;
+    const DigitRun part = LeadingDigits(LoadUpToEight<order>(p + at, length - at, readable - at));
     run.value = run.value * kWholePowersOfTen[part.count] + part.value;
     run.count += part.count;
     if (part.count < 8 || run.count > kShortDigits) return run;
@@ -185,7 +185,8 @@ template <std::endian order>
   i += i < length && p[i] == '.';
   const LongDigitRun fraction = LeadingDigitsOf<order>(p + i, length - i, readable - i);
   // Past 19 digits the sum is no value, and not used.
-  const std::uint64_t power = kWholePowersOfTen[fraction.count <= kShortDigits ? fraction.count : 0];
+  const std::uint64_t power =
+      kWholePowersOfTen[fraction.count <= kShortDigits ? fraction.count : 0];
   return {whole.count + fraction.count, whole.value * power + fraction.value, fraction.count,
           i + fraction.count};
 }
@@ -200,9 +201,10 @@ template <std::endian order>
   const DigitRun whole = LeadingDigits(word);
   const unsigned i = whole.count + (whole.count < length && p[whole.count] == '.');
   // A token of eight bytes at most has its fraction in the word already.
-  const std::uint64_t fractionWord = length > 8 ? LoadUpToEight<order>(p + i, length - i, readable - i)
-                                     : i < 8    ? word >> (8 * i)
-                                                : 0;
+  const std::uint64_t fractionWord =
+      length > 8 ? LoadUpToEight<order>(p + i, length - i, readable - i)
+      : i < 8    ? word >> (8 * i)
+                 : 0;
   const DigitRun fraction = LeadingDigits(fractionWord);
   if (whole.count == 8 || fraction.count == 8) [[unlikely]] {
     return LongMantissa<order>(p, length, readable);
@@ -246,7 +248,9 @@ template <class Arithmetic, std::endian order>
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
   }
-  if (mantissa.digitCount > kShortDigits || i != length || scale <= -32 || scale >= 32) return false;
+  if (mantissa.digitCount > kShortDigits || i != length || scale <= -32 || scale >= 32) {
+    return false;
+  }
   value = scale <= 0 ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))
                      : Arithmetic::Multiply(Arithmetic::FromInteger(digits),
                                             Arithmetic::kPowersOfTen[scale]);

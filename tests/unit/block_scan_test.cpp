@@ -39,7 +39,9 @@ TEST(BlockScan, EveryByteValueAtEveryPlaceOfAWord) {
     unsigned char block[kBlockSize];
     for (unsigned value = 0; value < 256; ++value) {
       std::fill(block, block + kBlockSize, neighbour);
-      for (unsigned place = 0; place < 16; ++place) block[place * 9 % kBlockSize] = static_cast<unsigned char>(value);
+      for (unsigned place = 0; place < 16; ++place) {
+        block[place * 9 % kBlockSize] = static_cast<unsigned char>(value);
+      }
       ExpectBothScans(block, kBlockSize);
     }
   }
