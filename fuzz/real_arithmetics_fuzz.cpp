@@ -1,11 +1,11 @@
 // ParseReal's one algorithm in the x87 arithmetic and in the software
-// arithmetic, on every token of the input (split at blanks, and into pieces of
-// 64 bytes as the reader splits longer ones): the same well-formed flag, the
-// same overflow (in both or in neither), the same bits of the extended value,
-// and at the store the same overflow and the same double. Runs where nothing
-// traps: the x87 with overflow masked, the software arithmetic with a sink
-// that only notes the overflow. The number of tokens compared is printed at
-// exit.
+// arithmetic, and in the x87 with every token taken digit by digit, on every
+// token of the input (split at blanks, and into pieces of 64 bytes as the
+// reader splits longer ones): the same well-formed flag, the same overflow
+// (in all or in none), the same bits of the extended value, and at the store
+// the same overflow and the same double. Runs where nothing traps: the x87
+// with overflow masked, the software arithmetic with a sink that only notes
+// the overflow. The number of tokens compared is printed at exit.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,12 +34,14 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-template <class Arithmetic>
+template <class Arithmetic, bool shortPath = true>
 Outcome Convert(const unsigned char* token, std::size_t length, std::size_t readable,
                 test_support::OverflowWatch& watch) {
   Outcome outcome;
   watch.Clear();
-  const auto parsed = real_conversion::ConvertReal<Arithmetic>(token, length, readable);
+  const auto parsed =
+      real_conversion::ConvertReal<Arithmetic, std::endian::native, shortPath>(token, length,
+                                                                              readable);
   outcome.overflow = watch.Overflowed();
   outcome.wellFormed = parsed.wellFormed;
   outcome.value = BitsOf(parsed.value);
@@ -70,10 +72,12 @@ void Compare(const unsigned char* token, std::size_t length, std::size_t readabl
   test_support::OverflowWatch watch;
   const Outcome x87 = Convert<X87Arithmetic>(token, length, readable, watch);
   const Outcome software = Convert<SoftArithmetic>(token, length, readable, watch);
+  const Outcome byDigits = Convert<X87Arithmetic, false>(token, length, readable, watch);
   ++gTokens;
-  if (x87 == software) return;
+  if (x87 == software && x87 == byDigits) return;
   fuzz::Violated("token \"" + std::string(reinterpret_cast<const char*>(token), length) +
-                 "\": x87 " + Describe(x87) + "; software " + Describe(software));
+                 "\": x87 " + Describe(x87) + "; software " + Describe(software) +
+                 "; x87 digit by digit " + Describe(byDigits));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ namespace coordentry {
 static_assert(std::endian::native == std::endian::little ||
               std::endian::native == std::endian::big);
 
+// A one in every byte of a word, the unit of the word-at-a-time tests.
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
 template <class Word>
 constexpr Word ByteSwap(Word word) {
   static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);

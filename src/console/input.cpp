@@ -2,17 +2,48 @@
 
 #include <cstring>
 
+#include "console/block_scan.h"
+#include "console/channel_bytes.h"
+#include "console/io_status.h"
+#include "console/number_parsing.h"
+#include "platform/platform.h"
 
 namespace coordentry {
+namespace {
+
+// Bytes after the block that are never read into but may be loaded, so that
+// a token near the block's end is still loaded in whole words.
+inline constexpr std::uint32_t kInputSlack = 16;
+
+// The one input stream of the process: the handle once obtained, and the
+// bytes of the last block delivered that are not yet taken.
+struct InputStream {
+  bool obtained = false;
+  platform::Handle handle = platform::kNoHandle;
+  bool ended = false;  // end of input met; it stays met
+  std::uint32_t next = 0;
+  std::uint32_t count = 0;
+  BlockScan scan = {};  // of the delivered bytes
+  unsigned char block[kBlockSize + kInputSlack] = {};
+};
 
 InputStream gInput;
+
+}  // namespace
 
 void ResetInputStream() { gInput = InputStream{}; }
 
 namespace {
 
-constexpr unsigned char kEndOfInputByte = 0x1A;  // Ctrl+Z
-constexpr unsigned char kLineFeed = 0x0A;
+// A token's bytes, where they lie.
+struct TokenSpan {
+  const unsigned char* bytes;
+  std::size_t length;
+  // Bytes from `bytes` that may be loaded: in the block, all up to the end
+  // of its slack, since those past the delivered ones hold older input or
+  // zeros.
+  std::size_t readable;
+};
 
 // Asks the platform for the next block. Answers false at end of input, and
 // for a failure, which is not remembered: the next request asks again.
@@ -33,7 +64,7 @@ constexpr unsigned char kLineFeed = 0x0A;
   }
   std::uint32_t delivered = 0;
   std::int32_t error = 0;
-  if (!os.Read(in.handle, in.block, kInputBlock, &delivered, &error)) {
+  if (!os.Read(in.handle, in.block, kBlockSize, &delivered, &error)) {
     IoStatus = error;
     return false;
   }
@@ -56,7 +87,7 @@ constexpr unsigned char kLineFeed = 0x0A;
     const std::uint32_t count = in.count;
     while (next < count) {
       unsigned char byte = in.block[next];
-      if (byte > 0x20 || byte == kEndOfInputByte) {
+      if (!IsBlank(byte)) {
         in.next = next;
         return byte != kEndOfInputByte;
       }
@@ -97,18 +128,19 @@ constexpr unsigned char kLineFeed = 0x0A;
 }
 
 TokenSpan NextToken(unsigned char* token, std::size_t limit) {
-  TokenSpan taken;
-  if (TokenInPlace(gInput, limit, taken)) return taken;
   return TokenAcrossReads(token, limit);
 }
 
 }  // namespace
 
-Extended ReadRealAcrossReads() {
+Extended ReadReal() {
   unsigned char token[kRealTokenLimit + 1];
-  TokenSpan taken = TokenAcrossReads(token, kRealTokenLimit);
+  TokenSpan taken = NextToken(token, kRealTokenLimit);
   if (taken.length == 0) return ExtendedArithmetic::Zero();
-  return RealOf(taken);
+  ParsedReal parsed = ParseReal(taken.bytes, taken.length, taken.readable);
+  if (parsed.wellFormed) return parsed.value;
+  IoStatus = kMalformedNumber;
+  return ExtendedArithmetic::Zero();
 }
 
 std::int64_t ReadInteger() {

@@ -2,6 +2,6 @@
 
 namespace coordentry {
 
-constinit thread_local std::int32_t IoStatus = 0;
+std::int32_t IoStatus = 0;
 
 }  // namespace coordentry

@@ -12,7 +12,7 @@ inline constexpr std::int32_t kInputNotObtained = 104;
 inline constexpr std::int32_t kOutputNotObtained = 105;
 inline constexpr std::int32_t kMalformedNumber = 106;
 
-// constinit: no dynamic initialization, so no wrapper around each access.
-extern constinit thread_local std::int32_t IoStatus;
+// Per thread by definition; the program has one thread, so one global.
+extern std::int32_t IoStatus;
 
 }  // namespace coordentry

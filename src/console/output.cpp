@@ -2,11 +2,27 @@
 
 #include <cstring>
 
+#include "console/channel_bytes.h"
+#include "console/decimal.h"
 #include "console/io_status.h"
+#include "platform/platform.h"
 
 namespace coordentry {
+namespace {
+
+// The one output stream of the process. Between operations fewer than 128
+// bytes are pending; a block that becomes full is handed over at once.
+struct OutputStream {
+  bool open = false;
+  platform::Handle handle = platform::kNoHandle;
+  bool characterDevice = false;
+  std::uint32_t pending = 0;
+  unsigned char block[kBlockSize] = {};
+};
 
 OutputStream gOutput;
+
+}  // namespace
 
 void ResetOutputStream() { gOutput = OutputStream{}; }
 
@@ -52,17 +68,17 @@ void HandOverOrRecord(OutputStream& out) {
 // rest are dropped.
 std::size_t CopyIntoBlocks(OutputStream& out, const char* bytes, std::size_t count) {
   std::size_t copied = 0;
-  std::size_t room = kOutputBlock - out.pending;
+  std::size_t room = kBlockSize - out.pending;
   while (room <= count - copied) {
     std::memcpy(out.block + out.pending, bytes + copied, room);
-    out.pending = kOutputBlock;
+    out.pending = kBlockSize;
     copied += room;
     std::int32_t error = 0;
     if (!HandOver(out, &error)) {
       IoStatus = error;
       return copied;
     }
-    room = kOutputBlock;
+    room = kBlockSize;
   }
   std::memcpy(out.block + out.pending, bytes + copied, count - copied);
   out.pending += static_cast<std::uint32_t>(count - copied);
@@ -74,29 +90,7 @@ void Append(OutputStream& out, const char* bytes, std::size_t count) {
   CopyIntoBlocks(out, bytes, count);
 }
 
-// Appends the texts from the k-th on, each as its own WriteText.
-void AppendEach(OutputStream& out, const char* bytes, std::span<const std::uint32_t> ends,
-                std::size_t k) {
-  for (; k < ends.size(); ++k) {
-    const std::uint32_t begin = k == 0 ? 0 : ends[k - 1];
-    Append(out, bytes + begin, ends[k] - begin);
-  }
-}
-
 }  // namespace
-
-char* FormatDecimal(std::int64_t value, char* end) {
-  char* start = end;
-  // Work on the magnitude as unsigned, which also holds that of the lowest value.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--start = '-';
-  return start;
-}
 
 void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
 
@@ -106,22 +100,6 @@ void WriteNumber(std::int64_t value) {
   char* end = digits + sizeof digits;
   char* start = FormatDecimal(value, end);
   Append(gOutput, start, static_cast<std::size_t>(end - start));
-}
-
-void WriteTextsAcrossBlocks(const char* bytes, std::span<const std::uint32_t> ends) {
-  OutputStream& out = gOutput;
-  // Each text would try to open standard output afresh.
-  if (!out.open) return AppendEach(out, bytes, ends, 0);
-  // An open stream stays open, and while the hand-overs succeed the texts
-  // fill the block as one text would.
-  const std::size_t total = ends.empty() ? 0 : ends.back();
-  const std::size_t copied = CopyIntoBlocks(out, bytes, total);
-  if (copied == total) return;
-  // The text whose bytes filled the failed block loses the rest of them;
-  // those after it are appended as ever.
-  std::size_t k = 0;
-  while (ends[k] < copied) ++k;
-  AppendEach(out, bytes, ends, k + 1);
 }
 
 void EndLine() {

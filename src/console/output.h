@@ -1,29 +1,10 @@
 // Standard output: the prompts, collected in one block of 128 bytes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <span>
 #include <string_view>
 
-#include "platform/platform.h"
-
 namespace coordentry {
-
-inline constexpr std::uint32_t kOutputBlock = 128;
-
-// The one output stream of the process. Between operations fewer than 128
-// bytes are pending; a block that becomes full is handed over at once.
-struct OutputStream {
-  bool open = false;
-  platform::Handle handle = platform::kNoHandle;
-  bool characterDevice = false;
-  std::uint32_t pending = 0;
-  unsigned char block[kOutputBlock] = {};
-};
-
-extern OutputStream gOutput;
 
 // Puts the stream back as a new process has it.
 void ResetOutputStream();
@@ -32,34 +13,11 @@ void ResetOutputStream();
 void WriteText(std::string_view text);
 // Appends the decimal form: "-" for a negative value, no leading zeros.
 void WriteNumber(std::int64_t value);
-// WriteTexts when standard output is not open or the texts fill the block.
-void WriteTextsAcrossBlocks(const char* bytes, std::span<const std::uint32_t> ends);
-// Appends texts that lie back to back from `bytes`, the k-th ending at
-// `ends[k]`, exactly as a WriteText of each in turn would: in one copy while
-// standard output is open and no hand-over fails. Inline, so that a block's
-// write returns through one frame fewer.
-inline void WriteTexts(const char* bytes, std::span<const std::uint32_t> ends) {
-  OutputStream& out = gOutput;
-  const std::size_t total = ends.empty() ? 0 : ends.back();
-  // The usual case: the texts fit in the block, with room to spare.
-  if (out.open && total < kOutputBlock - out.pending) {
-    std::memcpy(out.block + out.pending, bytes, total);
-    out.pending += static_cast<std::uint32_t>(total);
-    return;
-  }
-  WriteTextsAcrossBlocks(bytes, ends);
-}
 // Appends CR LF, then ends the write statement as FlushOutput does.
 void EndLine();
 // Ends a write statement: a console gets the pending bytes now.
 void FlushOutput();
 // Hands every pending byte to the platform, whatever standard output is.
 void DrainOutput();
-
-// The longest decimal form, that of the lowest 64-bit value.
-inline constexpr std::size_t kLongestDecimal = 20;
-// Writes the decimal form that WriteNumber appends so that it ends just
-// before `end`, with kLongestDecimal bytes there; returns where it begins.
-char* FormatDecimal(std::int64_t value, char* end);
 
 }  // namespace coordentry

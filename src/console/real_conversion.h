@@ -4,6 +4,7 @@
 // with both and compare.
 #pragma once
 
+#include <array>
 #include <bit>
 
 #include "console/byte_order.h"
@@ -85,8 +86,6 @@ typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t 
 // guessing wrong at every token. The words are loaded little-endian on any
 // machine; `order` is the machine's byte order (a test may give the other).
 
-inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-
 // The bytes p[0..8) as a little-endian word, those from `length` on zero.
 // Reads whole eight bytes when `readable` allows it, else only the bytes
 // there are, in overlapping pieces. Always inlined, into the short path that
@@ -136,50 +135,125 @@ inline DigitRun LeadingDigits(std::uint64_t word) {
   return {count, static_cast<std::uint32_t>(digits)};
 }
 
-inline constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+// 10^0 to 10^19, every power below 2^64.
+inline constexpr auto kWholePowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
 
-// A token of at most seven integer digits, at most seven fraction digits and
-// an exponent of at most seven digits, from just after its sign; false for
-// any other token. Its digits stay below 10^14, so integer arithmetic gives
-// exactly the value of the digit-by-digit steps. Always inlined: the value
-// stays in a register on its way to the sign.
+// The most digits whose value the short path holds: below 10^19.
+inline constexpr unsigned kShortDigits = 19;
+
+// A token's mantissa: its digits, integer and fraction digits together, as
+// one integer, and where it ends.
+struct Mantissa {
+  unsigned digitCount;         // past kShortDigits, at least 20
+  std::uint64_t digits;        // the digits' integer, while digitCount is at most kShortDigits
+  unsigned fractionCount;      // digits after the point
+  std::size_t end;             // the index after the mantissa
+};
+
+struct LongDigitRun {
+  unsigned count;
+  std::uint64_t value;
+};
+
+// The leading decimal digits of p[0..length), eight at a time, up to some
+// past kShortDigits.
+template <std::endian order>
+inline LongDigitRun LeadingDigitsOf(const unsigned char* p, std::size_t length,
+                                    std::size_t readable) {
+  LongDigitRun run = {0, 0};
+  for (;;) {
+    const std::size_t at = run.count;
+    const DigitRun part = LeadingDigits(LoadUpToEight<order>(p + at, length - at, readable - at));
+    run.value = run.value * kWholePowersOfTen[part.count] + part.value;
+    run.count += part.count;
+    if (part.count < 8 || run.count > kShortDigits) return run;
+  }
+}
+
+// The mantissa of any token, however many digits it has. Out of line: the
+// usual token has at most eight in each part.
+template <std::endian order>
+[[gnu::noinline]] Mantissa LongMantissa(const unsigned char* p, std::size_t length,
+                                        std::size_t readable) {
+  const LongDigitRun whole = LeadingDigitsOf<order>(p, length, readable);
+  std::size_t i = whole.count;
+  i += i < length && p[i] == '.';
+  const LongDigitRun fraction = LeadingDigitsOf<order>(p + i, length - i, readable - i);
+  // Past 19 digits the sum is no value, and not used.
+  const std::uint64_t power =
+      kWholePowersOfTen[fraction.count <= kShortDigits ? fraction.count : 0];
+  return {whole.count + fraction.count, whole.value * power + fraction.value, fraction.count,
+          i + fraction.count};
+}
+
+// The mantissa of a token whose parts have at most seven digits each, from
+// a word or two; else LongMantissa. Without a point the fraction is a run
+// of no digits, so that no branch depends on whether there is one.
+template <std::endian order>
+[[gnu::always_inline]] inline Mantissa ShortMantissa(const unsigned char* p, std::size_t length,
+                                                     std::size_t readable) {
+  const std::uint64_t word = LoadUpToEight<order>(p, length, readable);
+  const DigitRun whole = LeadingDigits(word);
+  const unsigned i = whole.count + (whole.count < length && p[whole.count] == '.');
+  // A token of eight bytes at most has its fraction in the word already.
+  const std::uint64_t fractionWord =
+      length > 8 ? LoadUpToEight<order>(p + i, length - i, readable - i)
+      : i < 8    ? word >> (8 * i)
+                 : 0;
+  const DigitRun fraction = LeadingDigits(fractionWord);
+  if (whole.count == 8 || fraction.count == 8) [[unlikely]] {
+    return LongMantissa<order>(p, length, readable);
+  }
+  return {whole.count + fraction.count,
+          std::uint64_t{whole.value} * kWholePowersOfTen[fraction.count] + fraction.value,
+          fraction.count, i + fraction.count};
+}
+
+// The short token: at most 19 mantissa digits, integer and fraction digits
+// together, and a total exponent T of -31 to 31, from just after its sign;
+// false for any other token, which the long path takes.
+//
+// Why this gives the very bits of the digit-by-digit rule, in either
+// arithmetic: below 10^19 < 2^64 every step v × 10 + d of that rule is exact
+// in a 64-bit significand (the value so far, times ten, plus a digit, stays
+// below 10^19), so after the last digit v is the digits' integer D exactly,
+// as the integer arithmetic here has it. With |T| below 32 the scaling is a
+// single rounded step, D times or over 10^|T| from the table of 0 to 31 (the
+// factors of 10^32 and 10^512 are 10^0, skipped), which is the step taken
+// here, in the same arithmetic. The sign then goes on exactly.
+//
+// Its branches do not depend on how many digits the token has (up to eight
+// in each part) nor on whether it has a point: a missing fraction is read as
+// a run of no digits. Always inlined: the value stays in a register on its
+// way to the sign.
 template <class Arithmetic, std::endian order>
 [[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length,
                                                   std::size_t readable,
                                                   typename Arithmetic::Value& value) {
-  const std::uint64_t word = LoadUpToEight<order>(p, length, readable);
-  const DigitRun whole = LeadingDigits(word);
-  if (whole.count == 8) return false;
-  std::size_t i = whole.count;
-  std::uint64_t digits = whole.value;
-  std::int64_t scale = 0;
-  if (i < length && p[i] == '.') {
-    ++i;
-    // A token of eight bytes at most has its fraction in the word already.
-    const std::uint64_t fractionWord = length > 8   ? LoadUpToEight<order>(p + i, length - i, readable - i)
-                                       : i < 8      ? word >> (8 * i)
-                                                    : 0;
-    const DigitRun fraction = LeadingDigits(fractionWord);
-    if (fraction.count == 8) return false;
-    digits = digits * kWholePowersOfTen[fraction.count] + fraction.value;
-    scale = -static_cast<std::int64_t>(fraction.count);
-    i += fraction.count;
-  }
+  const Mantissa mantissa = ShortMantissa<order>(p, length, readable);
+  const std::uint64_t digits = mantissa.digits;
+  std::size_t i = mantissa.end;
+  std::int64_t scale = -static_cast<std::int64_t>(mantissa.fractionCount);
   if (i < length && (p[i] == 'E' || p[i] == 'e')) {
     ++i;
     const bool exponentNegative = i < length && p[i] == '-';
-    if (i < length && (p[i] == '+' || p[i] == '-')) ++i;
+    i += i < length && (p[i] == '+' || p[i] == '-');
     const DigitRun exponent = LeadingDigits(LoadUpToEight<order>(p + i, length - i, readable - i));
     if (exponent.count == 0 || exponent.count == 8) return false;
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
   }
-  if (i != length) return false;
-  // The usual case, at most 31 places after the point (or none), is one
-  // division.
-  value = scale <= 0 && scale > -32
-              ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))
-              : Scale<Arithmetic>(Arithmetic::FromInteger(digits), scale);
+  if (mantissa.digitCount > kShortDigits || i != length || scale <= -32 || scale >= 32) {
+    return false;
+  }
+  value = scale <= 0 ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))
+                     : Arithmetic::Multiply(Arithmetic::FromInteger(digits),
+                                            Arithmetic::kPowersOfTen[scale]);
   return true;
 }
 
@@ -225,8 +299,9 @@ template <class Arithmetic>
   return {value, true};
 }
 
-// ParseReal in `Arithmetic`, on a machine of byte order `order`.
-template <class Arithmetic, std::endian order = std::endian::native>
+// ParseReal in `Arithmetic`, on a machine of byte order `order`; with
+// `shortPath` false every token is taken digit by digit (a test compares).
+template <class Arithmetic, std::endian order = std::endian::native, bool shortPath = true>
 ParsedRealOf<typename Arithmetic::Value> ConvertReal(const unsigned char* token, std::size_t length,
                                                      std::size_t readable) {
   const bool negative = token[0] == '-';
@@ -234,7 +309,8 @@ ParsedRealOf<typename Arithmetic::Value> ConvertReal(const unsigned char* token,
   if (i == length) return {Arithmetic::Zero(), false};  // a sign alone
 
   typename Arithmetic::Value shortValue;
-  if (ParseShortReal<Arithmetic, order>(token + i, length - i, readable - i, shortValue)) {
+  if (shortPath &&
+      ParseShortReal<Arithmetic, order>(token + i, length - i, readable - i, shortValue)) {
     shortValue = Arithmetic::ApplySign(shortValue, negative);
     Arithmetic::SurfacePendingTrap(shortValue);
     return {shortValue, true};

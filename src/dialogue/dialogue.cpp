@@ -5,7 +5,6 @@
 #include "fault/check_io.h"
 #include "dialogue/prompts.h"
 #include "dialogue/records.h"
-#include "dialogue/triangle_prompt.h"
 #include "dialogue/triangle_table.h"
 #include "platform/platform.h"
 #include "processor/extended_real.h"
@@ -53,14 +52,12 @@ void RunDialogue() {
 
   // The table has a slot for every triangle: its sizing refuses any count it
   // could not hold.
-  TrianglePrompt prompt(1);
   for (std::uint32_t i = 1; i <= TriangleCount; ++i) {
-    // WriteText(TrianglePromptHead), WriteNumber(i), WriteText(TrianglePromptTail)
-    // and EndLine, from the one text that holds them.
-    WriteTexts(prompt.Text(), prompt.Ends());
-    FlushOutput();
+    WriteText(TrianglePromptHead);
+    WriteNumber(i);
+    WriteText(TrianglePromptTail);
+    EndLine();
     CheckIo();
-    prompt.Advance();
 
     TTriangle& triangle = Triangles[i];
     StoreIntoSlot(triangle.X1, ReadReal());

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "console/decimal.h"
+
 namespace coordentry {
 namespace {
 
@@ -27,16 +29,9 @@ class Writer {
     while (count > 0) Put(digits[--count]);
   }
   void PutDecimal(std::int32_t value) {
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
-    char digits[10];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) Put('-');
-    while (count > 0) Put(digits[--count]);
+    char digits[kLongestDecimal];
+    char* const end = digits + sizeof digits;
+    for (const char* digit = FormatDecimal(value, end); digit != end; ++digit) Put(*digit);
   }
   std::size_t Finish() {
     if (capacity_ != 0) buffer_[length_] = '\0';

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "console/input.h"
 #include "console/io_status.h"
 #include "fault/check_io.h"
 #include "dialogue/prompts.h"
+#include "extended_values.h"
 #include "fault/fault_kinds.h"
 #include "fault/fault_store.h"
 #include "support/scripted_run.h"
@@ -71,7 +73,9 @@ TEST(Dialogue, OnAPipeThePromptsGoOutInBlocks) {
   // after its first 3 bytes, and 43 bytes wait for the process end.
   ASSERT_EQ(script.writes.size(), 1u);
   EXPECT_EQ(script.writes[0].size(), 128u);
-  EXPECT_EQ(gOutput.pending, 43u);
+  DrainOutput();
+  ASSERT_EQ(script.writes.size(), 2u);
+  EXPECT_EQ(script.writes[1].size(), 43u);
 }
 
 TEST(Dialogue, EmptyInputRunsThroughWithZeros) {
@@ -205,14 +209,14 @@ TEST(Dialogue, ATableThatCannotBeHadIsTheStartUpOutOfMemoryFault) {
 TEST(Dialogue, AMalformedValueEndsTheRunAfterItsStatement) {
   struct Case {
     const char* input;
-    const char* unreadAfter;  // what the statement left in the input
+    double next;  // the value after the statement's line
     bool countPromptWritten;
   };
   const Case cases[] = {
-      {"1 x\n3 4 junk\n2\n", "2\n", false},   // the group is read to its end first
-      {"1 2 3 4\n2.0\n5\n", "5\n", true},
-      {"1 2 3 4\n1,5\n5\n", "5\n", true},
-      {"1 2 3 4\n1\n1 2 3 4 5 6,0\nlast\n", "last\n", true},
+      {"1 x\n3 4 junk\n2\n", 2, false},   // the group is read to its end first
+      {"1 2 3 4\n2.0\n5\n", 5, true},
+      {"1 2 3 4\n1,5\n5\n", 5, true},
+      {"1 2 3 4\n1\n1 2 3 4 5 6,0\n7\n", 7, true},
   };
   for (const Case& c : cases) {
     platform::Script& script = FreshProcess();
@@ -223,10 +227,9 @@ TEST(Dialogue, AMalformedValueEndsTheRunAfterItsStatement) {
     EXPECT_EQ(static_cast<EInOutError*>(fault->fault)->IoCode, kMalformedNumber);
     EXPECT_STREQ(fault->fault->Message(), "Invalid numeric input");
     EXPECT_EQ(IoStatus, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(gInput.block) + gInput.next,
-                          gInput.count - gInput.next),
-              c.unreadAfter)
-        << c.input;
+    // The statement's line is gone, the next one not begun.
+    EXPECT_EQ(test_support::Narrowed(ReadReal()), c.next) << c.input;
+    EXPECT_EQ(IoStatus, 0) << c.input;
     DrainOutput();
     EXPECT_EQ(script.Output().find(Prompt(CountPrompt)) != std::string::npos,
               c.countPromptWritten);

@@ -17,12 +17,6 @@ using test_support::FreshProcess;
 // The reals read here are small and exact in a double.
 double ReadAsDouble() { return test_support::Narrowed(ReadReal()); }
 
-// The bytes not yet taken from the current block.
-std::string Unread() {
-  return std::string(reinterpret_cast<const char*>(gInput.block) + gInput.next,
-                     gInput.count - gInput.next);
-}
-
 TEST(Input, EmptyInputGivesZerosAndIsReadOnce) {
   platform::Script& script = FreshProcess();
   EXPECT_EQ(BitsOf(ReadReal()), test_support::kZero);  // positive zero
@@ -57,7 +51,6 @@ TEST(Input, TheDelimiterStaysForTheNextOperation) {
   platform::Script& script = FreshProcess();
   Feed(script, {"7\nrest\n8\n"});
   EXPECT_EQ(ReadAsDouble(), 7.0);
-  EXPECT_EQ(Unread(), "\nrest\n8\n");
   DiscardLine();  // takes only the LF that ended the 7's line
   DiscardLine();
   EXPECT_EQ(ReadInteger(), 8);

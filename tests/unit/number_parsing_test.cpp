@@ -125,6 +125,71 @@ TYPED_TEST(ParseReal, DigitsAreAccumulatedOneByOneNotRoundedOnce) {
   EXPECT_EQ(BitsOf(parsed.value), Scaled(0xC2781F49FFCFA6D6, 149)) << Hex(BitsOf(parsed.value));
 }
 
+// Tokens at the edges of the short path (at most 19 digits, a total
+// exponent of -31 to 31) and just past them, with the value of the
+// digit-by-digit rule and the double that the store makes of it. Worked out
+// with exact rational arithmetic, each step rounded as the rule says.
+struct EdgeCase {
+  const char* token;
+  ExtendedBits value;
+  double stored;
+};
+
+const EdgeCase kShortPathEdges[] = {
+    // 19 digits are exact; 20 are rounded digit by digit.
+    {"9999999999999999999", Scaled(0x8AC7230489E7FFFF, 0), 0x1.158e460913d00p+63},
+    {"9223372036854775808", Scaled(0x1, 63), 0x1.0p+63},  // 2^63: no signed integer
+    {"18446744073709551615", Scaled(0xFFFFFFFFFFFFFFFF, 0), 0x1.0p+64},
+    {"12345678901234567890", Scaled(0x55AA54C6758F8569, 1), 0x1.56a95319d63e1p+63},
+    {"0.1234567890123456789", Scaled(0x7E6B74DD1BD97C71, -66), 0x1.f9add3746f65fp-4},
+    {"1234567890.123456789", Scaled(0x499602D21F9ADD37, -32), 0x1.26580b487e6b7p+30},
+    {"123456789012345678.9e-12", Scaled(0x7890327F2DA33531, -46), 0x1.e240c9fcb68cdp+16},
+    // 10^27 is the largest exact power; 10^28 to 10^31 are rounded; 10^32
+    // and 10^-32 take the second table.
+    {"1e27", Scaled(0x6765C793FA10079D, 27), 0x1.9d971e4fe8402p+89},
+    {"1e28", Scaled(0x204FCE5E3E250261, 32), 0x1.027e72f1f1281p+93},
+    {"3e31", Scaled(0xBD539D303420D9F, 45), 0x1.7aa73a606841bp+104},
+    {"7e-31", Scaled(0x38CA6E6360EDBEAB, -162), 0x1.c653731b076dfp-101},
+    {"1e32", Scaled(0x4EE2D6D415B85ACF, 44), 0x1.3b8b5b5056e17p+106},
+    {"1e-32", Scaled(0x67D88F56A29CCA5D, -169), 0x1.9f623d5a8a733p-107},
+    // The extended value is a double's half-way point, though the decimal is
+    // not: the store rounds it to even, where a decimal rounded once to a
+    // double would go the other way.
+    {"585.6581040756818197", Scaled(0x249A879823A6AF, -44), 0x1.24d43cc11d358p+9},
+    {"1868984281792135723e-11", Scaled(0x23A5E65A2C6969, -29), 0x1.1d2f32d1634b4p+24},
+    {"6828210887247051792e-21", Scaled(0x37EFCBCE6DE9F9, -61), 0x1.bf7e5e736f4fcp-8},
+    {"0.006828210887247051792", Scaled(0x37EFCBCE6DE9F9, -61), 0x1.bf7e5e736f4fcp-8},
+    // Exactly half-way: to even, down and up.
+    {"9007199254740993", Scaled(0x20000000000001, 0), 0x1.0p+53},
+    {"9007199254740995", Scaled(0x20000000000003, 0), 0x1.0000000000002p+53},
+};
+
+// Each edge token alone, and followed in its block by digits that may be
+// loaded with it but are no part of it, in both byte orders.
+TYPED_TEST(ParseReal, ShortPathEdges) {
+  for (const EdgeCase& c : kShortPathEdges) {
+    const std::string token = c.token;
+    const std::string block = token + " 7777777777777777777777777";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    const ParsedRealOf<typename TypeParam::Value> parsed[] = {
+        Real<TypeParam, std::endian::little>(token),
+        Real<TypeParam, std::endian::big>(token),
+        real_conversion::ConvertReal<TypeParam, std::endian::little>(bytes, token.size(),
+                                                                     block.size()),
+        real_conversion::ConvertReal<TypeParam, std::endian::big>(bytes, token.size(),
+                                                                  block.size()),
+    };
+    for (const auto& each : parsed) {
+      ASSERT_TRUE(each.wellFormed) << c.token;
+      EXPECT_EQ(BitsOf(each.value), c.value)
+          << c.token << " gave " << Hex(BitsOf(each.value)) << ", want " << Hex(c.value);
+      double stored = 0;
+      StoreReal(stored, each.value);
+      EXPECT_EQ(stored, c.stored) << c.token;
+    }
+  }
+}
+
 template <class Arithmetic>
 class ParseRealFaults : public test_support::FloatingPointTraps {};
 TYPED_TEST_SUITE(ParseRealFaults, Arithmetics, ArithmeticName);

@@ -51,7 +51,6 @@ TEST(Output, ABlockThatBecomesFullIsHandedOverAtOnce) {
   EXPECT_TRUE(script.writes.empty());
   WriteText("y");
   EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128}));
-  EXPECT_EQ(gOutput.pending, 0u);
   DrainOutput();
   EXPECT_EQ(script.writes.size(), 1u);  // nothing pending, no call
 }
@@ -110,7 +109,6 @@ TEST(Output, AFailedBlockIsDiscardedAndTheStatementGoesOn) {
   WriteText(std::string(100, 'a'));
   WriteText(std::string(200, 'b'));  // fills the block, which fails; the rest is dropped
   EXPECT_EQ(IoStatus, 32);
-  EXPECT_EQ(gOutput.pending, 0u);
   WriteText("c");
   DrainOutput();
   EXPECT_EQ(script.writes.back(), "c");
@@ -126,79 +124,8 @@ TEST(Output, AFailedFlushOrDrainDiscardsThePendingBytes) {
     EndLine();
     DrainOutput();
     EXPECT_EQ(IoStatus, 28);
-    EXPECT_EQ(gOutput.pending, 0u);
     DrainOutput();
     EXPECT_EQ(script.writes.size(), 1u);
-  }
-}
-
-// WriteTexts against a WriteText of each text in turn, on the same platform:
-// every byte, write call, code and refusal alike.
-struct TextsRun {
-  std::vector<std::string> writes;
-  std::vector<std::string> events;
-  std::int32_t status;
-  std::uint32_t pending;
-  int refusalsLeft;
-  int releases;
-  bool operator==(const TextsRun&) const = default;
-};
-
-struct TextsScenario {
-  platform::DeviceClass device;
-  std::size_t pendingBefore;  // bytes written before the texts
-  int refusals;               // of the output handle, after those bytes
-  std::map<std::size_t, std::int32_t> failures;
-};
-
-TextsRun RunTexts(const TextsScenario& scenario, const std::vector<std::string>& texts, bool asOne) {
-  platform::Script& script = FreshProcess();
-  script.outputClass = scenario.device;
-  script.writeFailures = scenario.failures;
-  if (scenario.pendingBefore != 0) WriteText(std::string(scenario.pendingBefore, 'p'));
-  script.outputRefusals = scenario.refusals;
-  if (asOne) {
-    std::string joined;
-    std::vector<std::uint32_t> ends;
-    for (const std::string& text : texts) {
-      joined += text;
-      ends.push_back(static_cast<std::uint32_t>(joined.size()));
-    }
-    WriteTexts(joined.data(), ends);
-  } else {
-    for (const std::string& text : texts) WriteText(text);
-  }
-  FlushOutput();
-  TextsRun run{script.writes, script.events, IoStatus, gOutput.pending, script.outputRefusals,
-               script.releases};
-  DrainOutput();
-  return run;
-}
-
-TEST(Output, TextsBackToBackActAsAWriteTextOfEach) {
-  const std::vector<std::vector<std::string>> textSets = {
-      {std::string(26, 'h'), "12345", std::string(17, 't'), "\r\n"},
-      {"", std::string(200, 'l'), "", "x", std::string(128, 'b')},
-      {std::string(127, 'a'), "b"},
-  };
-  const std::vector<std::map<std::size_t, std::int32_t>> failureSets = {
-      {}, {{0, 28}}, {{1, 32}}, {{0, 5}, {1, 6}, {2, 7}}};
-  for (const auto& texts : textSets) {
-    for (const auto& failures : failureSets) {
-      for (auto device : {platform::DeviceClass::Other, platform::DeviceClass::Character,
-                          platform::DeviceClass::Unusable}) {
-        for (std::size_t pending = 0; pending < kOutputBlock; ++pending) {
-          for (int refusals : {0, 1, 2, 3}) {
-            // Refusals matter only while standard output is not yet open.
-            if (refusals != 0 && pending != 0) continue;
-            const TextsScenario scenario{device, pending, refusals, failures};
-            ASSERT_EQ(RunTexts(scenario, texts, true), RunTexts(scenario, texts, false))
-                << "pending " << pending << ", refusals " << refusals << ", texts "
-                << texts.size() << ", failures " << failures.size();
-          }
-        }
-      }
-    }
   }
 }
 

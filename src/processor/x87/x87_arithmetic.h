@@ -62,10 +62,8 @@ struct X87Arithmetic {
   using Value = long double;
   using Constant = long double;
 
-  // n below 2^63: the x87 loads signed 64-bit integers.
-  static Value FromInteger(std::uint64_t n) {
-    return static_cast<Value>(static_cast<std::int64_t>(n));
-  }
+  // Exact for every n: the significand has 64 bits.
+  static Value FromInteger(std::uint64_t n) { return static_cast<Value>(n); }
   // Two roundings: the product, then the sum.
   static Value MultiplyAddDigit(Value v, unsigned digit) {
     v = v * 10.0L;
@@ -74,7 +72,7 @@ struct X87Arithmetic {
   static Value TimesTen(Value v) { return v * 10.0L; }
   static Value Multiply(Value v, Value factor) { return v * factor; }
   static Value Divide(Value v, Value divisor) { return v / divisor; }
-  // digits / kPowersOfTen[places], digits below 2^63, places 0 to 31: one
+  // digits / kPowersOfTen[places], places 0 to 31: one
   // division (by 10^0 it is exact and changes nothing).
   static Value Quotient(std::uint64_t digits, unsigned places) {
     return FromInteger(digits) / kPowersOfTen[places];

@@ -1,0 +1,21 @@
+// The console text channel's facts about its bytes and blocks, each once.
+#pragma once
+
+#include <cstdint>
+
+namespace coordentry {
+
+// Every platform read and write carries at most one block; the input and
+// the output each buffer one.
+inline constexpr std::uint32_t kBlockSize = 128;
+
+inline constexpr unsigned char kEndOfInputByte = 0x1A;  // Ctrl+Z
+inline constexpr unsigned char kLineFeed = 0x0A;
+
+// The bytes up to this one end a token: the blanks and the end-of-input byte.
+inline constexpr unsigned char kLastStopByte = 0x20;
+
+constexpr bool EndsToken(unsigned char byte) { return byte <= kLastStopByte; }
+constexpr bool IsBlank(unsigned char byte) { return EndsToken(byte) && byte != kEndOfInputByte; }
+
+}  // namespace coordentry
