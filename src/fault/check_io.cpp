@@ -33,20 +33,15 @@ void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   FormatTemplate(message, capacity, "I/O error %d", {FormatArgument::Number(code)});
 }
 
-// Out of line, so that the check that finds nothing pending, after every
-// statement, sets up no frame for the message.
-[[gnu::noinline, noreturn]] void RaiseInOutError(void* faultAddress) {
-  std::int32_t code = IoStatus;
-  IoStatus = 0;
-  char message[kMessageCapacity];
-  IoErrorMessage(code, message, sizeof message);
-  RaiseFault(MakeFault<EInOutError>(code, message), faultAddress);
-}
-
 }  // namespace
 
 void CheckIo() {
-  if (IoStatus != 0) RaiseInOutError(__builtin_return_address(0));
+  if (IoStatus == 0) return;
+  const std::int32_t code = IoStatus;
+  IoStatus = 0;
+  char message[kMessageCapacity];
+  IoErrorMessage(code, message, sizeof message);
+  RaiseFault(MakeFault<EInOutError>(code, message), __builtin_return_address(0));
 }
 
 }  // namespace coordentry

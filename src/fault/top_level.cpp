@@ -1,7 +1,6 @@
 // Start-up and the top-level fault handler. Portable.
 #include "fault/top_level.h"
 
-#include "console/io_status.h"
 #include "fault/raise.h"
 #include "fault/report.h"
 #include "platform/platform.h"
@@ -22,10 +21,6 @@ CaughtFault OnReportStack(FunctionRef<void()> body) {
 
 void StartUp() {
   SetFloatingPointEnvironment();
-  // Where thread-local storage is emulated (MinGW), the first touch of the
-  // status obtains its memory; let that be now, not on a reading, writing or
-  // reporting path.
-  IoStatus = 0;
   platform::Active().InstallFaultTraps(DeliverProcessorFault);
   SetOverflowSink(DeliverFloatingPointOverflow);
 }

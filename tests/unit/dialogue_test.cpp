@@ -10,7 +10,7 @@
 #include "console/io_status.h"
 #include "fault/check_io.h"
 #include "dialogue/prompts.h"
-#include "extended_values.h"
+#include "support/extended_values.h"
 #include "fault/fault_kinds.h"
 #include "fault/fault_store.h"
 #include "support/scripted_run.h"
