@@ -19,7 +19,7 @@
 #include "platform/posix/stream_loops.h"
 
 using namespace coordentry;
-using platform::kTerminalBlock;
+using platform::kStreamBlock;
 
 namespace {
 
@@ -67,18 +67,18 @@ int TerminalWait(int, short events) {
 }
 
 ssize_t TerminalRead(int, void* buffer, std::size_t capacity) {
-  fuzz::Require(capacity >= 1 && capacity <= kTerminalBlock,
+  fuzz::Require(capacity >= 1 && capacity <= kStreamBlock,
                 "a read asks for 1 to 128 bytes, got " + std::to_string(capacity));
   if (NotReady(POLLIN)) return -1;
   std::size_t count = std::min({capacity, gTerminal.typed.size() - gTerminal.taken,
-                                std::size_t{gTerminal.sizes->Between(1, kTerminalBlock)}});
+                                std::size_t{gTerminal.sizes->Between(1, kStreamBlock)}});
   std::memcpy(buffer, gTerminal.typed.data() + gTerminal.taken, count);
   gTerminal.taken += count;
   return static_cast<ssize_t>(count);
 }
 
 ssize_t TerminalWrite(int, const void* bytes, std::size_t count) {
-  fuzz::Require(count >= 1 && count <= kTerminalBlock * platform::kUtf8BytesPerCp1251Byte,
+  fuzz::Require(count >= 1 && count <= kStreamBlock * platform::kUtf8BytesPerCp1251Byte,
                 "a write of 1 to 384 bytes");
   if (NotReady(POLLOUT)) return -1;
   // Now and then a write takes nothing: that must fail, not be asked again.
@@ -105,8 +105,8 @@ std::string ReadEverything(const std::string& typed, Choices& sizes, Choices& ca
   std::string delivered;
   for (std::size_t reads = 0;; ++reads) {
     fuzz::Require(reads <= typed.size() + 1, "each read but the last delivers a byte");
-    unsigned char buffer[kTerminalBlock];
-    const std::uint32_t capacity = capacities.Between(4, kTerminalBlock);
+    unsigned char buffer[kStreamBlock];
+    const std::uint32_t capacity = capacities.Between(4, kStreamBlock);
     std::uint32_t got = 0;
     std::int32_t code = 0;
     fuzz::Require(platform::ReadTerminal(kTerminalCalls, 0, input, buffer, capacity, &got, &code),
@@ -118,8 +118,8 @@ std::string ReadEverything(const std::string& typed, Choices& sizes, Choices& ca
   fuzz::Require(gTerminal.taken == typed.size(), "the input ended before its last byte");
   std::uint32_t got = 1;
   std::int32_t code = 0;
-  unsigned char buffer[kTerminalBlock];
-  platform::ReadTerminal(kTerminalCalls, 0, input, buffer, kTerminalBlock, &got, &code);
+  unsigned char buffer[kStreamBlock];
+  platform::ReadTerminal(kTerminalCalls, 0, input, buffer, kStreamBlock, &got, &code);
   fuzz::Require(got == 0, "the end of the input stays");
   return delivered;
 }

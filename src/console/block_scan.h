@@ -15,6 +15,7 @@ namespace coordentry {
 struct BlockBits {
   std::uint64_t words[2];
 };
+static_assert(kBlockSize == 2 * 64, "a block's bits fill the two words");
 
 struct BlockScan {
   // Bytes of 0x20 or below (the blanks and the end-of-input byte 0x1A), and

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace coordentry {
 
 // Every platform read and write carries at most one block; the input and
 // the output each buffer one.
-inline constexpr std::uint32_t kBlockSize = 128;
+inline constexpr std::uint32_t kBlockSize = platform::kStreamBlock;
 
 inline constexpr unsigned char kEndOfInputByte = 0x1A;  // Ctrl+Z
 inline constexpr unsigned char kLineFeed = 0x0A;

@@ -28,6 +28,10 @@ inline constexpr char kPathSeparators[] = "/";
 inline constexpr char kModuleNameSeparators[] = "/";
 #endif
 
+// The most bytes one Read or Write carries: the text channel reads and
+// writes standard input and output one block of this size at a time.
+inline constexpr std::uint32_t kStreamBlock = 128;
+
 enum class DeviceClass {
   Character,  // a console or another character device
   Other,      // a disk file, a pipe, a socket: usable, but not a character device

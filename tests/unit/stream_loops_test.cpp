@@ -178,7 +178,7 @@ std::vector<std::string> ReadsUntilTheEnd(std::uint32_t capacity) {
   TerminalInput input;
   std::vector<std::string> reads;
   for (int i = 0; i < 10; ++i) {
-    unsigned char buffer[2 * kTerminalBlock];
+    unsigned char buffer[2 * kStreamBlock];
     std::uint32_t delivered = 0;
     std::int32_t code = 0;
     if (!ReadTerminal(kStandIn, 0, input, buffer, capacity, &delivered, &code)) {

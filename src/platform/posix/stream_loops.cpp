@@ -53,7 +53,7 @@ bool ReadTerminal(const StreamCalls& calls, int descriptor, TerminalInput& input
     return true;
   }
   for (;;) {
-    unsigned char raw[kTerminalBlock];
+    unsigned char raw[kStreamBlock];
     std::uint32_t room = capacity < sizeof raw ? capacity : sizeof raw;
     room -= static_cast<std::uint32_t>(input.converter.Pending());
     ssize_t got = ReadOnce(calls, descriptor, raw, room == 0 ? 1 : room);
@@ -96,11 +96,11 @@ bool WriteAll(const StreamCalls& calls, int descriptor, const unsigned char* byt
 
 bool WriteTerminal(const StreamCalls& calls, int descriptor, const unsigned char* bytes,
                    std::uint32_t count, std::int32_t* errorCode) {
-  unsigned char shown[kTerminalBlock * kUtf8BytesPerCp1251Byte];
+  unsigned char shown[kStreamBlock * kUtf8BytesPerCp1251Byte];
   std::uint32_t done = 0;
   // The channel writes at most one block a call, so this is one write.
   while (done < count) {
-    std::uint32_t part = count - done < kTerminalBlock ? count - done : kTerminalBlock;
+    std::uint32_t part = count - done < kStreamBlock ? count - done : kStreamBlock;
     std::size_t length = Cp1251ToUtf8(bytes + done, part, shown);
     if (!WriteAll(calls, descriptor, shown, length, errorCode)) return false;
     done += part;

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include "platform/cp1251_utf8.h"
+#include "platform/platform.h"
 
 namespace coordentry::platform {
 
@@ -27,10 +28,6 @@ struct StreamCalls {
 
 // The system's own calls.
 extern const StreamCalls kSystemStreamCalls;
-
-// The most bytes one read of a terminal asks for, and one write of a
-// terminal's text converts at a time: the channel's block.
-inline constexpr std::uint32_t kTerminalBlock = 128;
 
 // One read, repeated when a signal interrupted it before any byte came, and
 // when the stream was not ready (EAGAIN), once the wait says it is.
