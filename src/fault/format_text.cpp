@@ -63,28 +63,13 @@ std::size_t FormatTemplate(char* buffer, std::size_t capacity, const char* patte
     if (next == arguments.end()) break;
     const FormatArgument& argument = *next++;
     switch (directive) {
-      case 's':
-        out.Put(argument.text);
-        break;
-      case 'd':
-        out.PutDecimal(static_cast<std::int32_t>(argument.number));
-        break;
-      case 'x':
-        out.PutHex(static_cast<std::uint32_t>(argument.number), 1);
-        break;
-      case 'p':
-        out.PutHex(static_cast<std::uintptr_t>(argument.number), 8);
-        break;
-      default:
-        break;
+      case 's': out.Put(argument.text); break;
+      case 'd': out.PutDecimal(static_cast<std::int32_t>(argument.number)); break;
+      case 'x': out.PutHex(static_cast<std::uint32_t>(argument.number), 1); break;
+      case 'p': out.PutHex(static_cast<std::uintptr_t>(argument.number), 8); break;
+      default: break;
     }
   }
-  return out.Finish();
-}
-
-std::size_t CopyText(char* buffer, std::size_t capacity, const char* text) {
-  Writer out(buffer, capacity);
-  out.Put(text);
   return out.Finish();
 }
 

@@ -28,9 +28,6 @@ struct FormatArgument {
 std::size_t FormatTemplate(char* buffer, std::size_t capacity, const char* pattern,
                            std::initializer_list<FormatArgument> arguments);
 
-// Copies `text` as it is, cut off and ended as FormatTemplate's output is.
-std::size_t CopyText(char* buffer, std::size_t capacity, const char* text);
-
 // The part of `path` after the last of `separators`.
 const char* PathTail(const char* path, const char* separators);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/copy_text.h"
 #include "platform/exception_codes.h"
 
 #if !defined(_WIN32)
@@ -163,12 +164,6 @@ void* ScriptedObtainZeroedBlock(std::size_t bytes) {
 
 void ScriptedReleaseZeroedBlock(void* block, std::size_t) { std::free(block); }
 
-void CopyPath(const std::string& from, char* to, std::size_t capacity) {
-  std::size_t length = from.size() < capacity - 1 ? from.size() : capacity - 1;
-  std::memcpy(to, from.data(), length);
-  to[length] = '\0';
-}
-
 bool ScriptedFindModule(std::uintptr_t address, ModuleInfo* module) {
   Call("find module");
   if (gScript.moduleSize == 0 || address < gScript.moduleBase ||
@@ -176,12 +171,12 @@ bool ScriptedFindModule(std::uintptr_t address, ModuleInfo* module) {
     return false;
   }
   module->base = gScript.moduleBase;
-  CopyPath(gScript.modulePath, module->path, sizeof module->path);
+  CopyText(module->path, sizeof module->path, gScript.modulePath.c_str());
   return true;
 }
 
 bool ScriptedExecutablePath(char* path, std::size_t capacity) {
-  CopyPath(gScript.executablePath, path, capacity);
+  CopyText(path, capacity, gScript.executablePath.c_str());
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include "platform/copy_text.h"
 #include "platform/native.h"
 
 namespace coordentry::platform {
@@ -47,13 +48,6 @@ int MatchModule(dl_phdr_info* info, std::size_t, void* data) {
   return 0;
 }
 
-void CopyPath(const char* from, char* to, std::size_t capacity) {
-  std::size_t length = std::strlen(from);
-  if (length >= capacity) length = capacity - 1;
-  std::memcpy(to, from, length);
-  to[length] = '\0';
-}
-
 // The mark /proc adds after the path of an executable deleted or replaced.
 constexpr char kGone[] = " (deleted)";
 constexpr std::size_t kGoneLength = sizeof kGone - 1;
@@ -73,12 +67,12 @@ bool native::ExecutablePath(char* path, std::size_t capacity) {
     if (end > kGoneLength && std::strcmp(shown + end - kGoneLength, kGone) == 0) {
       shown[end - kGoneLength] = '\0';
     }
-    CopyPath(shown, path, capacity);
+    CopyText(path, capacity, shown);
     return true;
   }
   const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
   if (started == nullptr) return false;
-  CopyPath(started, path, capacity);
+  CopyText(path, capacity, started);
   return true;
 }
 
@@ -91,7 +85,7 @@ bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
   if (search.name == nullptr || search.name[0] == '\0') {
     return ExecutablePath(module->path, sizeof module->path);
   }
-  CopyPath(search.name, module->path, sizeof module->path);
+  CopyText(module->path, sizeof module->path, search.name);
   return true;
 }
 
