@@ -40,6 +40,28 @@ void IllegalInstruction() { asm volatile("udf #0"); }
 void PrivilegedInstruction() { asm volatile("msr daifset, #2"); }
 // The immediate that Windows gives its debug break.
 void Breakpoint() { asm volatile("brk #0xf000"); }
+#elif defined(__riscv)
+void IllegalInstruction() { asm volatile("unimp"); }
+// Reads the supervisor's status register.
+void PrivilegedInstruction() { asm volatile("csrr t0, sstatus" ::: "t0"); }
+void Breakpoint() { asm volatile("ebreak"); }
+#elif defined(__s390x__)
+// Opcode 0000 is undefined; 0001, also undefined, is the debuggers' breakpoint.
+void IllegalInstruction() { asm volatile(".short 0x0000"); }
+// Sets the system mask.
+void PrivilegedInstruction() { asm volatile("ssm 0(%%r15)" ::: "memory"); }
+void Breakpoint() { asm volatile(".short 0x0001"); }
+#elif defined(__arm__)
+void IllegalInstruction() { asm volatile("udf #0"); }
+// Reads the system control register.
+void PrivilegedInstruction() { asm volatile("mrc p15, 0, r0, c1, c0, 0" ::: "r0"); }
+void Breakpoint() { asm volatile("bkpt #0"); }
+#elif defined(__powerpc64__)
+// Primary opcode 0 is undefined.
+void IllegalInstruction() { asm volatile(".long 0"); }
+// Reads the machine state register.
+void PrivilegedInstruction() { asm volatile("mfmsr 3" ::: "r3"); }
+void Breakpoint() { asm volatile("trap"); }
 #else
 #error "no illegal, privileged or breakpoint instruction for this processor"
 #endif
