@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "support/process_runner.h"
 #include "support/run_assertions.h"
 #include "support/run_target.h"
+#include "support/target_expectations.h"
 
 namespace coordentry::test_support {
 namespace {
@@ -26,15 +28,13 @@ const Command& ProgramCommand() {
 
 std::string ModuleName() { return TargetIsWindows() ? "provoke_fault.exe" : "provoke_fault"; }
 
-// 64-bit ARM has no trap for an integer division by zero (the quotient is
-// 0), and its floating-point traps are optional: the cores and the emulator
-// it runs on here have none, so a floating-point fault gives its default
-// result (an infinity or a NaN) and the run goes on. Its conversion finds an
-// overflow in software instead.
+// Whether the target's processor traps `fault`: without a trap (an integer
+// division on 64-bit ARM gives 0; a floating-point fault its default result,
+// an infinity or a NaN, where the traps are missing or masked) the run goes
+// on. The conversion finds an overflow in software instead.
 bool Traps(std::string_view fault) {
-  if (Target() != "linux-aarch64") return true;
-  return fault != "integer-divide" && fault != "double-divide" && fault != "extended-divide" &&
-         fault != "extended-invalid";
+  const std::vector<std::string_view>& untrapped = ExpectationsOf(Target()).untrappedFaults;
+  return std::ranges::find(untrapped, fault) == untrapped.end();
 }
 
 // Runs the program with `fault`, and with `blocked` blocked as a parent may

@@ -27,6 +27,7 @@
 #include "platform/exception_codes.h"
 #include "program_state.h"
 #include "support/fault_report.h"
+#include "support/target_expectations.h"
 
 namespace coordentry {
 namespace {
@@ -159,12 +160,9 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 
 // With a debugger attached the last-chance filter answers 0: no report is
 // made, and the fault is handed to the debugger, here as the compiler's trap
-// instruction: ud2 on x86, brk on 64-bit ARM.
-#if defined(__aarch64__)
-constexpr int kTrapSignal = SIGTRAP;
-#else
-constexpr int kTrapSignal = SIGILL;
-#endif
+// instruction, whose signal the processor's row of the expectations names.
+const int kTrapSignal =
+    test_support::ExpectationsOfProcessor(COORDENTRY_BUILT_PROCESSOR).trapSignal;
 
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();

@@ -17,7 +17,8 @@ constexpr std::uint32_t ExtendedOpcode(std::uint32_t word) { return (word >> 1) 
 // vectors, and dcbz, which writes a cache block of zeros.
 constexpr bool IsIndexedStore(std::uint32_t extended) {
   switch (extended) {
-    case 149: case 181: case 151: case 183: case 215: case 247: case 407: case 439:  // st[dwbh]x, -ux
+    case 149: case 181: case 151: case 183:  // stdx, stdux, stwx, stwux
+    case 215: case 247: case 407: case 439:  // stbx, stbux, sthx, sthux
     case 660: case 662: case 918:  // stdbrx, stwbrx, sthbrx
     case 150: case 214: case 694: case 726: case 182:  // stwcx., stdcx., stbcx., sthcx., stqcx.
     case 663: case 695: case 727: case 759: case 983:  // stfsx, stfsux, stfdx, stfdux, stfiwx
@@ -34,7 +35,8 @@ constexpr bool IsIndexedStore(std::uint32_t extended) {
 
 constexpr bool WritesMemory(std::uint32_t word) {
   switch (PrimaryOpcode(word)) {
-    case 36: case 37: case 38: case 39: case 44: case 45: case 47:  // stw, stb, sth and updates, stmw
+    case 36: case 37: case 38: case 39: case 44: case 45:  // stw, stb, sth and their updates
+    case 47:  // stmw
     case 52: case 53: case 54: case 55:  // stfs, stfd and updates
     case 62:  // std, stdu, stq
       return true;

@@ -54,7 +54,8 @@ constexpr bool WritesFirstOperand(const std::uint8_t* code) {
     case 0xBA: case 0xBB: case 0xBE:  // CS, CDS, STCM
     case 0xD1: case 0xD2: case 0xD3: case 0xD4: case 0xD6: case 0xD7:  // MVN, MVC, MVZ, NC, OC, XC
     case 0xDC: case 0xDE: case 0xDF: case 0xE8:  // TR, ED, EDMK, MVCIN
-    case 0xF1: case 0xF2: case 0xF3: case 0xF8: case 0xFA: case 0xFB:  // MVO, PACK, UNPK, ZAP, AP, SP
+    case 0xF1: case 0xF2: case 0xF3:  // MVO, PACK, UNPK
+    case 0xF8: case 0xFA: case 0xFB:  // ZAP, AP, SP
       return true;
     case 0xC4:  // relative long: STHRL, STGRL, STRL
       return (code[1] & 0x0F) == 0x07 || (code[1] & 0x0F) == 0x0B || (code[1] & 0x0F) == 0x0F;
@@ -75,7 +76,7 @@ constexpr bool WritesFirstOperand(const std::uint8_t* code) {
       }
     case 0xED:
       return last == 0x66 || last == 0x67;  // STEY, STDY
-    case 0xEB:  // multiples, compare and swap, conditional stores, interlocked and immediate updates
+    case 0xEB:  // multiples, compare and swap, conditional stores, interlocked updates, immediates
       switch (last) {
         case 0x24: case 0x90: case 0x26: case 0x2C: case 0x2D:
         case 0x14: case 0x30: case 0x31: case 0x3E:
@@ -119,8 +120,8 @@ constexpr std::uint64_t BaseDisplacement(const std::uint8_t* at, const std::uint
 // The same with the long displacement's signed high eight bits in `high`.
 constexpr std::uint64_t LongDisplacement(const std::uint8_t* at, std::uint8_t high,
                                          const std::uint64_t* registers) {
-  const std::int64_t displacement =
-      static_cast<std::int64_t>(static_cast<std::int8_t>(high)) * 4096 + (((at[0] & 0x0F) << 8) | at[1]);
+  const std::int64_t displacement = static_cast<std::int64_t>(static_cast<std::int8_t>(high)) * 4096 +
+                                    (((at[0] & 0x0F) << 8) | at[1]);
   return Register(registers, at[0] >> 4) + static_cast<std::uint64_t>(displacement);
 }
 
