@@ -1,6 +1,6 @@
 #include "console/block_scan.h"
 
-#include <cstring>
+#include "console/byte_order.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +26,7 @@ BlockScan Finish(BlockBits stops, BlockBits endBytes, unsigned count) {
 
 }  // namespace
 
+template <std::endian order>
 BlockScan ScanBlockByWords(const unsigned char* block, unsigned count) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x80 * kEveryByte;
@@ -34,8 +35,7 @@ BlockScan ScanBlockByWords(const unsigned char* block, unsigned count) {
   constexpr std::uint64_t kGather = 0x0102040810204080;
   BlockBits stops{}, endBytes{};
   for (unsigned w = 0; w < kBlockBits / 8; ++w) {
-    std::uint64_t word;
-    std::memcpy(&word, block + 8 * w, 8);
+    const auto word = LoadLittleEndian<std::uint64_t, order>(block + 8 * w);
     // The high bit is set for a byte above 0x20: either its own high bit is,
     // or its low seven bits reach 0x21 (which cannot carry into the next byte).
     const std::uint64_t tokenBytes = (((word & ~kHighBits) + (0x80 - 0x21) * kEveryByte) | word);
@@ -51,6 +51,9 @@ BlockScan ScanBlockByWords(const unsigned char* block, unsigned count) {
   }
   return Finish(stops, endBytes, count);
 }
+
+template BlockScan ScanBlockByWords<std::endian::little>(const unsigned char*, unsigned);
+template BlockScan ScanBlockByWords<std::endian::big>(const unsigned char*, unsigned);
 
 #if defined(__SSE2__)
 BlockScan ScanBlock(const unsigned char* block, unsigned count) {

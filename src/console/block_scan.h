@@ -27,8 +27,10 @@ struct BlockScan {
 // Scans the first `count` (at most 128) bytes of `block`, whose 128 bytes may
 // all be loaded.
 BlockScan ScanBlock(const unsigned char* block, unsigned count);
-// The same without vector instructions, where the processor has none; both
-// are kept apart so that a test can hold each to the byte-wise definition.
+// The same without vector instructions, where the processor has none, on a
+// machine of byte order `order` (both are built, so that a test can hold
+// each to the byte-wise definition on any machine).
+template <std::endian order = std::endian::native>
 BlockScan ScanBlockByWords(const unsigned char* block, unsigned count);
 
 // The first bit at or after `from` (0 to 128) that is set (or, with

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <bit>
-#include <cstring>
 
+#include "console/byte_order.h"
 #include "console/number_parsing.h"
 
 namespace coordentry::real_conversion {
@@ -82,8 +82,8 @@ typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t 
 // Short digit runs, eight bytes at a time. A token of the usual kind (a
 // few integer and fraction digits) is taken with a handful of branches that
 // do not depend on how many digits it has, which keeps the processor from
-// guessing wrong at every token.
-static_assert(std::endian::native == std::endian::little);
+// guessing wrong at every token. The words are loaded little-endian on any
+// machine; `order` is the machine's byte order (a test may give the other).
 
 inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
@@ -91,16 +91,16 @@ inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 // Reads whole eight bytes when `readable` allows it, else only the bytes
 // there are, in overlapping pieces. Always inlined, into the short path that
 // every usual token takes.
+template <std::endian order = std::endian::native>
 [[gnu::always_inline]] inline std::uint64_t LoadUpToEight(const unsigned char* p,
                                                           std::size_t length,
                                                           std::size_t readable) {
   std::uint64_t word = 0;
   if (readable >= 8) {
-    std::memcpy(&word, p, 8);
+    word = LoadLittleEndian<std::uint64_t, order>(p);
   } else if (readable >= 4) {
-    std::uint32_t low, high;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + readable - 4, 4);
+    const auto low = LoadLittleEndian<std::uint32_t, order>(p);
+    const auto high = LoadLittleEndian<std::uint32_t, order>(p + readable - 4);
     word = low | std::uint64_t{high} << (8 * (readable - 4));
   } else if (readable != 0) {
     word = p[0] | std::uint64_t{p[readable / 2]} << (8 * (readable / 2)) |
@@ -143,11 +143,11 @@ inline constexpr std::uint32_t kWholePowersOfTen[8] = {1, 10, 100, 1000, 10000, 
 // any other token. Its digits stay below 10^14, so integer arithmetic gives
 // exactly the value of the digit-by-digit steps. Always inlined: the value
 // stays in a register on its way to the sign.
-template <class Arithmetic>
+template <class Arithmetic, std::endian order>
 [[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length,
                                                   std::size_t readable,
                                                   typename Arithmetic::Value& value) {
-  const std::uint64_t word = LoadUpToEight(p, length, readable);
+  const std::uint64_t word = LoadUpToEight<order>(p, length, readable);
   const DigitRun whole = LeadingDigits(word);
   if (whole.count == 8) return false;
   std::size_t i = whole.count;
@@ -156,7 +156,7 @@ template <class Arithmetic>
   if (i < length && p[i] == '.') {
     ++i;
     // A token of eight bytes at most has its fraction in the word already.
-    const std::uint64_t fractionWord = length > 8   ? LoadUpToEight(p + i, length - i, readable - i)
+    const std::uint64_t fractionWord = length > 8   ? LoadUpToEight<order>(p + i, length - i, readable - i)
                                        : i < 8      ? word >> (8 * i)
                                                     : 0;
     const DigitRun fraction = LeadingDigits(fractionWord);
@@ -169,7 +169,7 @@ template <class Arithmetic>
     ++i;
     const bool exponentNegative = i < length && p[i] == '-';
     if (i < length && (p[i] == '+' || p[i] == '-')) ++i;
-    const DigitRun exponent = LeadingDigits(LoadUpToEight(p + i, length - i, readable - i));
+    const DigitRun exponent = LeadingDigits(LoadUpToEight<order>(p + i, length - i, readable - i));
     if (exponent.count == 0 || exponent.count == 8) return false;
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
@@ -225,8 +225,8 @@ template <class Arithmetic>
   return {value, true};
 }
 
-// ParseReal in `Arithmetic`.
-template <class Arithmetic>
+// ParseReal in `Arithmetic`, on a machine of byte order `order`.
+template <class Arithmetic, std::endian order = std::endian::native>
 ParsedRealOf<typename Arithmetic::Value> ConvertReal(const unsigned char* token, std::size_t length,
                                                      std::size_t readable) {
   const bool negative = token[0] == '-';
@@ -234,7 +234,7 @@ ParsedRealOf<typename Arithmetic::Value> ConvertReal(const unsigned char* token,
   if (i == length) return {Arithmetic::Zero(), false};  // a sign alone
 
   typename Arithmetic::Value shortValue;
-  if (ParseShortReal<Arithmetic>(token + i, length - i, readable - i, shortValue)) {
+  if (ParseShortReal<Arithmetic, order>(token + i, length - i, readable - i, shortValue)) {
     shortValue = Arithmetic::ApplySign(shortValue, negative);
     Arithmetic::SurfacePendingTrap(shortValue);
     return {shortValue, true};

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -24,9 +25,13 @@ void ExpectScanOf(const unsigned char* block, unsigned count, const BlockScan& s
   EXPECT_EQ(scan.endOfInputByte, endByte) << which << ", " << count << " delivered";
 }
 
+// The word scan runs as a machine of either byte order would run it.
 void ExpectBothScans(const unsigned char* block, unsigned count) {
   ExpectScanOf(block, count, ScanBlock(block, count), "ScanBlock");
-  ExpectScanOf(block, count, ScanBlockByWords(block, count), "ScanBlockByWords");
+  ExpectScanOf(block, count, ScanBlockByWords<std::endian::little>(block, count),
+               "ScanBlockByWords, little-endian");
+  ExpectScanOf(block, count, ScanBlockByWords<std::endian::big>(block, count),
+               "ScanBlockByWords, big-endian");
 }
 
 // Every byte value in every position of a word, beside bytes that could

@@ -1,5 +1,6 @@
 // The number grammars. The real one runs in each arithmetic the processor
 // has: the software arithmetic everywhere, the x87's on x86.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,10 +19,10 @@
 namespace coordentry {
 namespace {
 
-template <class Arithmetic>
+template <class Arithmetic, std::endian order = std::endian::native>
 ParsedRealOf<typename Arithmetic::Value> Real(const std::string& token) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(token.data());
-  return real_conversion::ConvertReal<Arithmetic>(bytes, token.size(), token.size());
+  return real_conversion::ConvertReal<Arithmetic, order>(bytes, token.size(), token.size());
 }
 
 ParsedInteger Integer(const std::string& token) {
@@ -91,12 +92,18 @@ template <class Arithmetic>
 class ParseReal : public ::testing::Test {};
 TYPED_TEST_SUITE(ParseReal, Arithmetics, ArithmeticName);
 
+// In both byte orders: the words of the short path are loaded as a machine
+// of either order would load them.
 TYPED_TEST(ParseReal, WellFormedTokensGiveTheDigitByDigitValue) {
   for (const RealCase& c : kWellFormedReals) {
-    const auto parsed = Real<TypeParam>(c.token);
-    EXPECT_TRUE(parsed.wellFormed) << c.token;
-    EXPECT_EQ(BitsOf(parsed.value), c.value)
-        << c.token << " gave " << Hex(BitsOf(parsed.value)) << ", want " << Hex(c.value);
+    for (const auto& [order, parsed] :
+         {std::pair{"little-endian", Real<TypeParam, std::endian::little>(c.token)},
+          std::pair{"big-endian", Real<TypeParam, std::endian::big>(c.token)}}) {
+      EXPECT_TRUE(parsed.wellFormed) << c.token << ", " << order;
+      EXPECT_EQ(BitsOf(parsed.value), c.value) << c.token << ", " << order << ": gave "
+                                               << Hex(BitsOf(parsed.value)) << ", want "
+                                               << Hex(c.value);
+    }
   }
 }
 
@@ -104,7 +111,8 @@ TYPED_TEST(ParseReal, MalformedTokens) {
   for (const char* token :
        {"+", "-", "1,5", "1..2", "1.2.3", "1e", "1e+", "e", "-e-", "1e5.3", "+-1", "1+",
         "1-2", "x", "0x10", "1e2e3", "1f", "\xA0", "1\xA0", "\xEF\xBB\xBF" "1", "--1", "1 "}) {
-    EXPECT_FALSE(Real<TypeParam>(token).wellFormed) << token;
+    EXPECT_FALSE((Real<TypeParam, std::endian::little>(token).wellFormed)) << token;
+    EXPECT_FALSE((Real<TypeParam, std::endian::big>(token).wellFormed)) << token;
   }
 }
 
