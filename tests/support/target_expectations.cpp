@@ -36,7 +36,6 @@ const PlatformExpectations kLinux = {
     .binutilsPrefix = "",
     .trapSignal = SIGILL,  // ud2
     .untrappedFaults = {},
-    .accessNamedByPage = false,
     .stackLimitOnTheEmulator = "",
     .addressSpaceLimitOnTheEmulator = "",
 };
@@ -88,15 +87,6 @@ PlatformExpectations LinuxArmhf() {
   return row;
 }
 
-PlatformExpectations LinuxS390x() {
-  // The compiler's trap is a branch into its own second halfword, the
-  // undefined opcode 0001 (SIGILL); a failing access names its page only.
-  PlatformExpectations row = Emulated("linux-s390x", {"s390x"}, "s390x-linux-gnu-", SIGILL,
-                                      kNoFloatingPointTraps, kStackOnTheEmulator);
-  row.accessNamedByPage = true;
-  return row;
-}
-
 // The 32-bit Windows build. The table never fits a 32-bit process's 2 GiB of
 // user address space beside the program, so it needs no limit.
 const PlatformExpectations kWindows = {
@@ -115,7 +105,6 @@ const PlatformExpectations kWindows = {
     .binutilsPrefix = "",
     .trapSignal = 0,
     .untrappedFaults = {},
-    .accessNamedByPage = false,
     .stackLimitOnTheEmulator = "",
     .addressSpaceLimitOnTheEmulator = "",
 };
@@ -128,7 +117,9 @@ const std::vector<PlatformExpectations>& Table() {
                kNoArithmeticTraps),
       Emulated("linux-riscv64", {"riscv64"}, "riscv64-linux-gnu-", SIGTRAP,  // ebreak
                kNoArithmeticTraps, kStackOnTheEmulator),
-      LinuxS390x(),
+      // The compiler's trap on a condition is a compare-and-trap, SIGFPE.
+      Emulated("linux-s390x", {"s390x"}, "s390x-linux-gnu-", SIGFPE, kNoFloatingPointTraps,
+               kStackOnTheEmulator),
       LinuxArmhf(),
       Emulated("linux-ppc64el", {"ppc64le"}, "powerpc64le-linux-gnu-", SIGTRAP,  // trap
                kNoArithmeticTraps, kStackOnTheEmulator),

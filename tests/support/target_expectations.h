@@ -48,9 +48,6 @@ struct PlatformExpectations {
   // The faults of the fault-provoking program that the processor does not
   // trap: the run goes on with the operation's default result.
   std::vector<std::string_view> untrappedFaults;
-  // Whether a failing access is named by its page only, where the faulting
-  // instruction does not tell the address within it.
-  bool accessNamedByPage;
   // Why a limit of the program's process, of its stack or its address
   // space, reaches the emulator that runs it rather than the program; empty
   // where it reaches the program.
