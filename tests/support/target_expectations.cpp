@@ -10,40 +10,47 @@ namespace {
 
 constexpr rlim_t kGiB = rlim_t{1} << 30;
 
+// The rows are made when the table is first asked for, which may be during
+// another file's start-up: no row is a global of its own.
+
 // What the processors without a trap for an integer division by zero and
 // without floating-point traps (or whose traps the program leaves masked)
 // meet in place of those faults: a default result.
-const std::vector<std::string_view> kNoArithmeticTraps = {
-    "integer-divide", "double-divide", "extended-divide", "extended-invalid"};
+std::vector<std::string_view> NoArithmeticTraps() {
+  return {"integer-divide", "double-divide", "extended-divide", "extended-invalid"};
+}
 // The same where an integer division by zero does trap (or its runtime's
 // divide helper raises the fault).
-const std::vector<std::string_view> kNoFloatingPointTraps = {
-    "double-divide", "extended-divide", "extended-invalid"};
+std::vector<std::string_view> NoFloatingPointTraps() {
+  return {"double-divide", "extended-divide", "extended-invalid"};
+}
 
-const PlatformExpectations kLinux = {
-    .target = "linux",
-    .processors = {"x86_64", "AMD64", "amd64"},
-    .moduleName = "coordentry",
-    .brokenPipeWriteCode = 32,   // EPIPE
-    .deviceFullWriteCode = 28,   // ENOSPC
-    .fileTooLargeWriteCode = 27,  // EFBIG
-    .tableDenyingAddressSpace = kGiB,
-    .closedDescriptorIsMissingStream = true,
-    .blockedReadIsVisible = true,
-    .readSystemCall = SYS_read,
-    .terminalShowsTextAsWritten = true,
-    .x87Arithmetic = true,
-    .binutilsPrefix = "",
-    .trapSignal = SIGILL,  // ud2
-    .untrappedFaults = {},
-    .stackLimitOnTheEmulator = "",
-    .addressSpaceLimitOnTheEmulator = "",
-};
+PlatformExpectations Linux() {
+  return {
+      .target = "linux",
+      .processors = {"x86_64", "AMD64", "amd64"},
+      .moduleName = "coordentry",
+      .brokenPipeWriteCode = 32,   // EPIPE
+      .deviceFullWriteCode = 28,   // ENOSPC
+      .fileTooLargeWriteCode = 27,  // EFBIG
+      .tableDenyingAddressSpace = kGiB,
+      .closedDescriptorIsMissingStream = true,
+      .blockedReadIsVisible = true,
+      .readSystemCall = SYS_read,
+      .terminalShowsTextAsWritten = true,
+      .x87Arithmetic = true,
+      .binutilsPrefix = "",
+      .trapSignal = SIGILL,  // ud2
+      .untrappedFaults = {},
+      .stackLimitOnTheEmulator = "",
+      .addressSpaceLimitOnTheEmulator = "",
+  };
+}
 
 // The 32-bit x86 build on an x86-64 kernel, which shows its system calls by
 // the numbers of the i386 table.
 PlatformExpectations LinuxI686() {
-  PlatformExpectations row = kLinux;
+  PlatformExpectations row = Linux();
   row.target = "linux-i686";
   row.processors = {"i686", "i586", "i486", "i386", "x86"};
   row.readSystemCall = 3;
@@ -59,7 +66,7 @@ PlatformExpectations Emulated(std::string_view target, std::vector<std::string_v
                               std::string binutilsPrefix, int trapSignal,
                               std::vector<std::string_view> untrapped,
                               std::string_view stackLimit = "") {
-  PlatformExpectations row = kLinux;
+  PlatformExpectations row = Linux();
   row.target = target;
   row.processors = std::move(processors);
   row.x87Arithmetic = false;
@@ -80,7 +87,7 @@ constexpr std::string_view kStackOnTheEmulator =
 PlatformExpectations LinuxArmhf() {
   // The runtime's divide helper raises SIGFPE; the compiler's trap is udf.
   PlatformExpectations row = Emulated("linux-armhf", {"armv7l", "armv7", "armhf", "arm"},
-                                      "arm-linux-gnueabihf-", SIGILL, kNoFloatingPointTraps);
+                                      "arm-linux-gnueabihf-", SIGILL, NoFloatingPointTraps());
   row.addressSpaceLimitOnTheEmulator =
       "qemu-arm reserves the whole 32-bit address space: it cannot start under a limit, "
       "and without one the table fits";
@@ -89,41 +96,43 @@ PlatformExpectations LinuxArmhf() {
 
 // The 32-bit Windows build. The table never fits a 32-bit process's 2 GiB of
 // user address space beside the program, so it needs no limit.
-const PlatformExpectations kWindows = {
-    .target = "windows",
-    .processors = {},
-    .moduleName = "coordentry.exe",
-    .brokenPipeWriteCode = 232,  // ERROR_NO_DATA: the pipe is being closed
-    .deviceFullWriteCode = 112,  // ERROR_DISK_FULL
-    .fileTooLargeWriteCode = std::nullopt,  // Windows has no such limit
-    .tableDenyingAddressSpace = std::nullopt,
-    .closedDescriptorIsMissingStream = true,
-    .blockedReadIsVisible = true,
-    .readSystemCall = SYS_read,  // wine's, when it can be seen at all
-    .terminalShowsTextAsWritten = true,
-    .x87Arithmetic = true,
-    .binutilsPrefix = "",
-    .trapSignal = 0,
-    .untrappedFaults = {},
-    .stackLimitOnTheEmulator = "",
-    .addressSpaceLimitOnTheEmulator = "",
-};
+PlatformExpectations Windows() {
+  return {
+      .target = "windows",
+      .processors = {},
+      .moduleName = "coordentry.exe",
+      .brokenPipeWriteCode = 232,  // ERROR_NO_DATA: the pipe is being closed
+      .deviceFullWriteCode = 112,  // ERROR_DISK_FULL
+      .fileTooLargeWriteCode = std::nullopt,  // Windows has no such limit
+      .tableDenyingAddressSpace = std::nullopt,
+      .closedDescriptorIsMissingStream = true,
+      .blockedReadIsVisible = true,
+      .readSystemCall = SYS_read,  // wine's, when it can be seen at all
+      .terminalShowsTextAsWritten = true,
+      .x87Arithmetic = true,
+      .binutilsPrefix = "",
+      .trapSignal = 0,
+      .untrappedFaults = {},
+      .stackLimitOnTheEmulator = "",
+      .addressSpaceLimitOnTheEmulator = "",
+  };
+}
 
 const std::vector<PlatformExpectations>& Table() {
   static const std::vector<PlatformExpectations> table = {
-      kLinux,
+      Linux(),
       LinuxI686(),
       Emulated("linux-aarch64", {"aarch64", "arm64"}, "aarch64-linux-gnu-", SIGTRAP,  // brk
-               kNoArithmeticTraps),
+               NoArithmeticTraps()),
       Emulated("linux-riscv64", {"riscv64"}, "riscv64-linux-gnu-", SIGTRAP,  // ebreak
-               kNoArithmeticTraps, kStackOnTheEmulator),
+               NoArithmeticTraps(), kStackOnTheEmulator),
       // The compiler's trap on a condition is a compare-and-trap, SIGFPE.
-      Emulated("linux-s390x", {"s390x"}, "s390x-linux-gnu-", SIGFPE, kNoFloatingPointTraps,
+      Emulated("linux-s390x", {"s390x"}, "s390x-linux-gnu-", SIGFPE, NoFloatingPointTraps(),
                kStackOnTheEmulator),
       LinuxArmhf(),
       Emulated("linux-ppc64el", {"ppc64le"}, "powerpc64le-linux-gnu-", SIGTRAP,  // trap
-               kNoArithmeticTraps, kStackOnTheEmulator),
-      kWindows,
+               NoArithmeticTraps(), kStackOnTheEmulator),
+      Windows(),
   };
   return table;
 }

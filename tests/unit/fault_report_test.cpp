@@ -161,8 +161,9 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 // With a debugger attached the last-chance filter answers 0: no report is
 // made, and the fault is handed to the debugger, here as the compiler's trap
 // instruction, whose signal the processor's row of the expectations names.
-const int kTrapSignal =
-    test_support::ExpectationsOfProcessor(COORDENTRY_BUILT_PROCESSOR).trapSignal;
+int TrapSignal() {
+  return test_support::ExpectationsOfProcessor(COORDENTRY_BUILT_PROCESSOR).trapSignal;
+}
 
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
@@ -173,7 +174,7 @@ const int kTrapSignal =
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
 // The software arithmetic's overflow at 00401234, as the sink that start-up
@@ -201,7 +202,7 @@ TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
 }
 
 TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
-  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(kTrapSignal), "");
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {

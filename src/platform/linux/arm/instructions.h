@@ -36,7 +36,8 @@ constexpr bool ArmWritesMemory(std::uint32_t word) {
       return load == 0;
     case 0b000:
       if (Bits(word, 7, 7) == 0 || Bits(word, 4, 4) == 0) return false;  // no load or store
-      if (Bits(word, 6, 5) == 0b00) return load == 0;  // SWP, STREX and kin
+      // SWP, STREX and kin; the multiplies (bit 24 clear) touch no memory.
+      if (Bits(word, 6, 5) == 0b00) return Bits(word, 24, 24) == 1 && load == 0;
       return load == 0 && Bits(word, 6, 5) != 0b10;  // halfword, doubleword
     default:
       return false;
