@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "fresh_process.h"
+#include "support/fresh_process.h"
 
 namespace coordentry::fuzz {
 

@@ -8,9 +8,9 @@
 
 #include "console/input.h"
 #include "console/io_status.h"
-#include "extended_values.h"
+#include "support/extended_values.h"
 #include "fuzz_run.h"
-#include "overflow_watch.h"
+#include "support/overflow_watch.h"
 #include "processor/extended_real.h"
 #include "real_comparison.h"
 

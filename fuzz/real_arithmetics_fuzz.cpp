@@ -13,9 +13,9 @@
 #include <string>
 
 #include "console/real_conversion.h"
-#include "extended_values.h"
+#include "support/extended_values.h"
 #include "fuzz_run.h"
-#include "overflow_watch.h"
+#include "support/overflow_watch.h"
 
 #if !defined(COORDENTRY_X87)
 #error "the two arithmetics meet only on a processor with the x87"

@@ -16,12 +16,10 @@ cmake --workflow --preset oracle-soft
 
 echo "== fuzz targets, ${seconds} s each"
 cmake --workflow --preset fuzz
-# The dialogue target puts the program's own SIGFPE handler in place.
-export ASAN_OPTIONS=allow_user_segv_handler=1:handle_sigfpe=0:detect_leaks=0
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz/artifacts
 pids=()
-targets=(parse_real parse_integer real_arithmetics reader dialogue terminal)
+# The targets fuzz/CMakeLists.txt lists, each with its sanitizer options built in.
+mapfile -t targets <build-fuzz/fuzz-targets.txt
 for target in "${targets[@]}"; do
   # New inputs go to build-fuzz; the seeds in fuzz/corpus are only read.
   mkdir -p "build-fuzz/corpus/$target"

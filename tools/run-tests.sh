@@ -5,9 +5,9 @@
 # arithmetic in place of the x87's and under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the extra checks (reference oracle, short
 # fuzz runs), the 32-bit x86 and 64-bit ARM Linux builds and their packages,
-# and the Windows build and its zip under wine where their scripts are
-# present. Each build is a preset of CMakePresets.json. Installs what a fresh
-# machine lacks with apt-get.
+# the Windows build and its zip under wine, and the layout of the C++ files.
+# Each build is a preset of CMakePresets.json. Installs what a fresh machine
+# lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
 need_packages cmake make g++ libgtest-dev dpkg-dev file lintian
@@ -39,19 +39,16 @@ cmake --workflow --preset soft
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
 cmake --workflow --preset sanitize
 
-if [[ -x tools/run-extra-checks.sh ]]; then
-  stage "Reference oracle and fuzzing"
-  tools/run-extra-checks.sh
-fi
+stage "Reference oracle and fuzzing"
+tools/run-extra-checks.sh
 
-if [[ -x tools/run-port-tests.sh ]]; then
-  stage "32-bit x86 and 64-bit ARM Linux builds and their packages"
-  tools/run-port-tests.sh
-fi
+stage "32-bit x86 and 64-bit ARM Linux builds and their packages"
+tools/run-port-tests.sh
 
-if [[ -x tools/run-windows-tests.sh ]]; then
-  stage "32-bit Windows build and its zip under wine"
-  tools/run-windows-tests.sh
-fi
+stage "32-bit Windows build and its zip under wine"
+tools/run-windows-tests.sh
+
+stage "The layout of every C++ file (.clang-format)"
+tools/check-format.sh
 
 stage "All tests passed"

@@ -9,6 +9,9 @@
 #include "run_checks.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 TEST(Dialogue, TwoTrianglesThroughAPipe) {

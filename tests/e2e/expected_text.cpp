@@ -38,8 +38,7 @@ const std::string& CountPrompt() {
 
 // "Введите координаты вершин "
 const std::string& TrianglePromptHead() {
-  static const std::string text =
-      FromHex("C2E2E5E4E8F2E520EAEEEEF0E4E8EDE0F2FB20E2E5F0F8E8ED20");
+  static const std::string text = FromHex("C2E2E5E4E8F2E520EAEEEEF0E4E8EDE0F2FB20E2E5F0F8E8ED20");
   return text;
 }
 
@@ -52,7 +51,8 @@ const std::string& TrianglePromptTail() {
 std::string SquarePromptLine() { return SquarePrompt() + std::string(kLineEnd); }
 
 std::string TrianglePromptLine(std::uint32_t number) {
-  return TrianglePromptHead() + std::to_string(number) + TrianglePromptTail() + std::string(kLineEnd);
+  return TrianglePromptHead() + std::to_string(number) + TrianglePromptTail() +
+         std::string(kLineEnd);
 }
 
 std::string PromptsThroughTriangle(std::uint32_t triangles) {

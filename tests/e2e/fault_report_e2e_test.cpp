@@ -18,6 +18,9 @@
 #include "support/run_target.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 constexpr std::string_view kInOutError = "EInOutError";
@@ -110,12 +113,12 @@ TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
   RunOptions options;
   options.inputBytes = "0 0 0 0\n44739241\n";
   if (!ProgramIsSanitized()) {
-    options.addressSpaceLimit = Platform().tableDenyingAddressSpace;
+    options.child.addressSpaceLimit = Platform().tableDenyingAddressSpace;
   } else {
     // AddressSanitizer's shadow memory cannot start under an address space
     // limit; its allocator is told to refuse the table instead.
     const char* given = std::getenv("ASAN_OPTIONS");
-    options.environment.push_back(std::string("ASAN_OPTIONS=") + (given ? given : "") +
+    options.child.environment.push_back(std::string("ASAN_OPTIONS=") + (given ? given : "") +
                                   ":max_allocation_size_mb=1024:allocator_may_return_null=1");
   }
   RunResult run = RunProgram(options);
@@ -138,7 +141,7 @@ TEST(Fault, OverflowIsReportedWhenTheParentBlockedItsSignal) {
   if (TargetIsWindows()) GTEST_SKIP() << "signal masks are POSIX";
   RunOptions options;
   options.inputBytes = "1e400\n";
-  options.blockedSignals = {SIGFPE};
+  options.child.blockedSignals = {SIGFPE};
   RunResult run = RunProgram(options);
   EXPECT_TRUE(ExitedWith(run, 1));
   EXPECT_TRUE(SameBytes(run.out, SquarePromptLine()));
@@ -205,7 +208,7 @@ TEST(FaultUnderAStackLimit, EveryRunThatStartsReportsItsFaultAndEnds) {
   for (const Case& c : cases) {
     RunOptions options;
     options.inputBytes = c.input;
-    options.stackLimit = c.stack;
+    options.child.stackLimit = c.stack;
     options.timeout = Milliseconds{5000};
     int reported = 0, notStarted = 0, hung = 0;
     std::string others;

@@ -25,7 +25,9 @@ std::string Output(const std::string& command) {
   FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
   if (pipe == nullptr) return out;
   char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, got);
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) {
+    out.append(block, got);
+  }
   pclose(pipe);
   return out;
 }
@@ -73,14 +75,15 @@ std::string Squeezed(const std::string& text) {
 }  // namespace
 
 bool ProgramImageReadable() {
-  return !Output(Binutil("objdump") + " --version").empty() && !Output(Binutil("nm") + " --version").empty();
+  return !Output(Binutil("objdump") + " --version").empty() &&
+         !Output(Binutil("nm") + " --version").empty();
 }
 
 std::string InstructionAt(const std::string& offset) {
   const std::uint64_t address = ImageBase() + Hex(offset);
-  std::istringstream listing(Output(Binutil("objdump") + " -d --no-show-raw-insn --start-address=" +
-                                    AddressText(address) + " --stop-address=" +
-                                    AddressText(address + 16) + " " + ProgramFile()));
+  std::istringstream listing(
+      Output(Binutil("objdump") + " -d --no-show-raw-insn --start-address=" + AddressText(address) +
+             " --stop-address=" + AddressText(address + 16) + " " + ProgramFile()));
   // Lines such as "  401776:\tfstl   0x416080".
   for (std::string line; std::getline(listing, line);) {
     const std::size_t colon = line.find(":\t");

@@ -7,6 +7,9 @@
 #include "support/run_target.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 // The program built beside this suite computes with the x87 where the

@@ -7,11 +7,11 @@
 
 namespace coordentry::e2e {
 
-using namespace test_support;
+using test_support::PlatformExpectations;
 
 // COORDENTRY_PROGRAM split on spaces when set, else the program built beside
 // this suite.
-const Command& ProgramCommand();
+const test_support::Command& ProgramCommand();
 
 // The row of COORDENTRY_TARGET (support/run_target.h), as wine runs it
 // where it does, with the arithmetic this suite's program was built with.

@@ -11,6 +11,8 @@
 
 namespace coordentry::e2e {
 
+using namespace test_support;
+
 RunResult RunProgram(const RunOptions& options) {
   RunOptions given = options;
   given.waitIsVisible = Platform().blockedReadIsVisible;

@@ -12,25 +12,24 @@
 
 namespace coordentry::e2e {
 
-using namespace test_support;
-
 // Runs the program under test.
-RunResult RunProgram(const RunOptions& options);
+test_support::RunResult RunProgram(const test_support::RunOptions& options);
 // Runs it with the bytes on a pipe that is closed after them, output and
 // error captured.
-RunResult RunWithInput(std::string_view input);
+test_support::RunResult RunWithInput(std::string_view input);
 // The same with the pipe kept open after the bytes: the run must end on its
 // own.
-RunResult RunWithInputKeptOpen(std::string_view input);
+test_support::RunResult RunWithInputKeptOpen(std::string_view input);
 // The same, ended (RunEnd::Stopped) as soon as the program has taken every
 // byte and waits for more.
-RunResult RunUntilWaiting(std::string_view input);
+test_support::RunResult RunUntilWaiting(std::string_view input);
 // A file of that name, and this process's number, in the test's temporary
 // folder.
 std::filesystem::path TemporaryFile(std::string_view name);
-// Runs it with standard output on a fresh TemporaryFile(name); `written` receives what the file held at the end, and
-// the file is removed.
-RunResult RunToFile(RunOptions options, std::string_view name, std::string& written);
+// Runs it with standard output on a fresh TemporaryFile(name); `written`
+// receives what the file held at the end, and the file is removed.
+test_support::RunResult RunToFile(test_support::RunOptions options, std::string_view name,
+                                  std::string& written);
 
 // The program's fault report (support/fault_report.h) from the program
 // under test's module.

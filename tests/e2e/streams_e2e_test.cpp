@@ -8,6 +8,9 @@
 #include "run_checks.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 std::string IoError(int code) { return "I/O error " + std::to_string(code); }
@@ -108,7 +111,7 @@ TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
   }
   RunOptions options;
   options.inputBytes = "0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n";
-  options.fileSizeLimit = 100;
+  options.child.fileSizeLimit = 100;
   std::string written;
   RunResult run = RunToFile(options, "coordentry_e2e_limited.txt", written);
   EXPECT_TRUE(ExitedWith(run, 1));

@@ -8,6 +8,9 @@
 #include "terminal_session.h"
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 const std::string kSquareShown =

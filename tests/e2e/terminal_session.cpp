@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 namespace coordentry::e2e {
+
+using namespace test_support;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -12,14 +12,12 @@
 
 namespace coordentry::e2e {
 
-using namespace test_support;
-
 class TerminalSession {
  public:
   // `enterIsReturn`: the terminal hands the Return key over as typed (CR) in
   // place of turning it into a line feed, as a console that reads the keys
   // raw expects.
-  explicit TerminalSession(const Command& command, bool enterIsReturn = false);
+  explicit TerminalSession(const test_support::Command& command, bool enterIsReturn = false);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession();
@@ -27,11 +25,13 @@ class TerminalSession {
   // Waits until `text` has appeared on the screen after the part already
   // waited for; false when it has not within the timeout. Later waits look
   // only past the end of the text found.
-  bool WaitFor(std::string_view text, Milliseconds timeout = Milliseconds(10000));
+  bool WaitFor(std::string_view text,
+               test_support::Milliseconds timeout = test_support::Milliseconds(10000));
   // Types the bytes as the operator's keys; Enter is "\r".
   void Type(std::string_view keys);
   // Waits for the program to end; TimedOut when it has not (it is killed).
-  RunResult Finish(Milliseconds timeout = Milliseconds(10000));
+  test_support::RunResult Finish(
+      test_support::Milliseconds timeout = test_support::Milliseconds(10000));
 
   const std::string& Screen() const { return screen_; }
 

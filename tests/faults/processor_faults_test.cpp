@@ -44,7 +44,7 @@ RunResult Provoke(std::string_view fault, int blocked = 0) {
   command.emplace_back(fault);
   RunOptions options;
   options.input = InputFrom::DevNull;
-  if (blocked != 0) options.blockedSignals.push_back(blocked);
+  if (blocked != 0) options.child.blockedSignals.push_back(blocked);
   return Run(command, options);
 }
 

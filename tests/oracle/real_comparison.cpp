@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "console/number_parsing.h"
-#include "extended_values.h"
+#include "support/extended_values.h"
 #include "mpfr_model.h"
-#include "overflow_watch.h"
+#include "support/overflow_watch.h"
 #include "processor/extended_real.h"
 
 namespace coordentry::oracle {

@@ -115,26 +115,190 @@ bool ReadingStandardInput(pid_t pid, long readCall) {
   return false;
 }
 
+// One run of a child: the parent's ends of its streams, then the watch over
+// it, feeding its input and collecting its output, until it ends or is ended.
+class ChildRun {
+ public:
+  explicit ChildRun(const RunOptions& options) : options_(options) {}
+
+  // Opens what the child's standard streams are to be.
+  void OpenStreams() {
+    OpenInput();
+    OpenOutput();
+    if (options_.error == ErrorTo::Pipe) MakePipe(errRead_, errWrite_);
+  }
+
+  // Starts the program with those streams and keeps only this side's ends.
+  void Start(const Command& command) {
+    pid_ = fork();
+    if (pid_ < 0) FailWithErrno("fork");
+    if (pid_ == 0) {
+      PlaceStreams();
+      ExecuteInChild(command, options_.child);
+    }
+    deadline_ = Clock::now() + options_.timeout;
+    // Becomes readable when the child ends, so that the wait needs no polling.
+    exitWatch_.Reset(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+    // The read end stays open here to count what the program left in the
+    // pipe; its end of input comes from the write end alone.
+    outWrite_.Close();
+    errWrite_.Close();
+    inFile_.Close();
+    outFile_.Close();
+    SetNonBlocking(inWrite_);
+    SetNonBlocking(outRead_);
+    SetNonBlocking(errRead_);
+    if (options_.input == InputFrom::Bytes && options_.inputBytes.empty()) inWrite_.Close();
+  }
+
+  // True once the child has ended: on its own, or killed at the deadline or
+  // when it is to be stopped.
+  bool Ended() {
+    const Clock::time_point now = Clock::now();
+    const bool stopping = stopAt_ && now >= *stopAt_;
+    if (!stopping && now < deadline_) return waitpid(pid_, &status_, WNOHANG) == pid_;
+    // Only the child itself: what it started (wine's own services) may serve
+    // later runs.
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+    // It may have ended on its own just before.
+    if (WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL) {
+      killedAs_ = stopping ? RunEnd::Stopped : RunEnd::TimedOut;
+    }
+    return true;
+  }
+
+  // Waits a little for the child to end or for its pipes, then feeds its
+  // input and collects its output.
+  void Exchange() {
+    pollfd watched[4];
+    nfds_t count = 0;
+    if (exitWatch_.open()) watched[count++] = {exitWatch_.get(), POLLIN, 0};
+    const bool feeding = inWrite_.open() && written_ < options_.inputBytes.size();
+    if (feeding) watched[count++] = {inWrite_.get(), POLLOUT, 0};
+    if (outRead_.open()) watched[count++] = {outRead_.get(), POLLIN, 0};
+    if (errRead_.open()) watched[count++] = {errRead_.get(), POLLIN, 0};
+    poll(watched, count, 20);
+    if (feeding) Feed();
+    CollectOutput();
+  }
+
+  // For a run to be stopped once the child waits for input: sets when.
+  void NoteWaiting() {
+    if (stopAt_ || !options_.stopWhenWaiting || !inWrite_.open() ||
+        written_ != options_.inputBytes.size() || !PipeIsEmpty(inWrite_)) {
+      return;
+    }
+    if (!options_.waitIsVisible) {
+      stopAt_ = Clock::now() + options_.settle;
+    } else if (ReadingStandardInput(pid_, options_.readSystemCall)) {
+      stopAt_ = Clock::now();
+    }
+  }
+
+  // What the ended child wrote, left unread and how it ended.
+  RunResult Result() {
+    // Everything the child wrote is in the pipes by now; processes it
+    // started may hold them open for long after, so their end is not awaited.
+    CollectOutput();
+    int unread = 0;
+    if (inRead_.open() && ioctl(inRead_.get(), FIONREAD, &unread) != 0) unread = 0;
+    result_.inputLeft = static_cast<std::size_t>(unread) + (options_.inputBytes.size() - written_);
+    if (killedAs_) {
+      result_.end = *killedAs_;
+    } else {
+      SetEnd(result_, status_);
+    }
+    return result_;
+  }
+
+ private:
+  void OpenInput() {
+    switch (options_.input) {
+      case InputFrom::Bytes:
+      case InputFrom::BytesKeptOpen: MakePipe(inRead_, inWrite_); break;
+      case InputFrom::File: inFile_.Reset(OpenOrFail(options_.inputPath, O_RDONLY)); break;
+      case InputFrom::DevNull: inFile_.Reset(OpenOrFail("/dev/null", O_RDONLY)); break;
+      case InputFrom::Closed: break;
+    }
+  }
+
+  void OpenOutput() {
+    switch (options_.output) {
+      case OutputTo::Pipe: MakePipe(outRead_, outWrite_); break;
+      case OutputTo::BrokenPipe:
+        MakePipe(outRead_, outWrite_);
+        outRead_.Close();
+        break;
+      case OutputTo::File:
+        outFile_.Reset(OpenOrFail(options_.outputPath, O_WRONLY | O_CREAT | O_TRUNC));
+        break;
+      case OutputTo::DevFull: outFile_.Reset(OpenOrFail("/dev/full", O_WRONLY)); break;
+      case OutputTo::Closed: break;
+    }
+  }
+
+  // In the child: its ends of the streams become descriptors 0, 1 and 2.
+  void PlaceStreams() const {
+    const int childOut = outWrite_.open() ? outWrite_.get() : outFile_.get();
+    Place(inRead_.open() ? inRead_.get() : inFile_.get(), STDIN_FILENO);
+    Place(childOut, STDOUT_FILENO);
+    if (options_.error == ErrorTo::SameAsOutput) {
+      Place(childOut < 0 ? -1 : STDOUT_FILENO, STDERR_FILENO);
+    } else {
+      Place(errWrite_.get(), STDERR_FILENO);
+    }
+  }
+
+  void Feed() {
+    const ssize_t put = write(inWrite_.get(), options_.inputBytes.data() + written_,
+                              options_.inputBytes.size() - written_);
+    if (put > 0) written_ += static_cast<std::size_t>(put);
+    // A program that stops reading early leaves the rest unwritten.
+    if (put < 0 && errno != EAGAIN && errno != EINTR) inWrite_.Close();
+    if (written_ == options_.inputBytes.size() && options_.input == InputFrom::Bytes) {
+      inWrite_.Close();
+    }
+  }
+
+  void CollectOutput() {
+    if (outRead_.open()) Collect(outRead_, result_.out);
+    if (errRead_.open()) Collect(errRead_, result_.err);
+  }
+
+  const RunOptions& options_;
+  Clock::time_point deadline_;
+  Descriptor inRead_, inWrite_, outRead_, outWrite_, errRead_, errWrite_, inFile_, outFile_;
+  Descriptor exitWatch_;
+  pid_t pid_ = -1;
+  std::size_t written_ = 0;
+  std::optional<Clock::time_point> stopAt_;
+  int status_ = 0;
+  std::optional<RunEnd> killedAs_;
+  RunResult result_;
+};
+
 }  // namespace
 
-[[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
-                                 const std::vector<std::string>& environment) {
+[[noreturn]] void ExecuteInChild(const Command& command, const ChildSetup& setup) {
   // A shell starts a program with default signal actions and nothing blocked
   // (unless the run asks for a parent that blocks some); the test's own
   // ignored SIGPIPE must not hide the program's handling.
   std::signal(SIGPIPE, SIG_DFL);
   sigset_t blocked;
   sigemptyset(&blocked);
-  for (int signal : limits.blockedSignals) sigaddset(&blocked, signal);
+  for (int signal : setup.blockedSignals) sigaddset(&blocked, signal);
   sigprocmask(SIG_SETMASK, &blocked, nullptr);
-  for (auto [resource, value] : {std::pair{RLIMIT_AS, limits.addressSpace},
-                                 std::pair{RLIMIT_FSIZE, limits.fileSize},
-                                 std::pair{RLIMIT_STACK, limits.stack}}) {
+  for (auto [resource, value] :
+       {std::pair{RLIMIT_AS, setup.addressSpaceLimit}, std::pair{RLIMIT_FSIZE, setup.fileSizeLimit},
+        std::pair{RLIMIT_STACK, setup.stackLimit}}) {
     if (!value) continue;
     rlimit limit{*value, *value};
     if (setrlimit(resource, &limit) != 0) _exit(125);
   }
-  for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+  for (const std::string& setting : setup.environment) {
+    putenv(const_cast<char*>(setting.c_str()));
+  }
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -144,123 +308,14 @@ bool ReadingStandardInput(pid_t pid, long readCall) {
 
 RunResult Run(const Command& command, const RunOptions& options) {
   IgnoreBrokenPipeOnce();
-  Descriptor inRead, inWrite, outRead, outWrite, errRead, errWrite, inFile, outFile;
-  switch (options.input) {
-    case InputFrom::Bytes:
-    case InputFrom::BytesKeptOpen: MakePipe(inRead, inWrite); break;
-    case InputFrom::File: inFile.Reset(OpenOrFail(options.inputPath, O_RDONLY)); break;
-    case InputFrom::DevNull: inFile.Reset(OpenOrFail("/dev/null", O_RDONLY)); break;
-    case InputFrom::Closed: break;
+  ChildRun run(options);
+  run.OpenStreams();
+  run.Start(command);
+  while (!run.Ended()) {
+    run.Exchange();
+    run.NoteWaiting();
   }
-  switch (options.output) {
-    case OutputTo::Pipe: MakePipe(outRead, outWrite); break;
-    case OutputTo::BrokenPipe:
-      MakePipe(outRead, outWrite);
-      outRead.Close();
-      break;
-    case OutputTo::File:
-      outFile.Reset(OpenOrFail(options.outputPath, O_WRONLY | O_CREAT | O_TRUNC));
-      break;
-    case OutputTo::DevFull: outFile.Reset(OpenOrFail("/dev/full", O_WRONLY)); break;
-    case OutputTo::Closed: break;
-  }
-  if (options.error == ErrorTo::Pipe) MakePipe(errRead, errWrite);
-
-  int childIn = inRead.open() ? inRead.get() : inFile.get();
-  int childOut = outWrite.open() ? outWrite.get() : outFile.get();
-  int childErr = errWrite.get();
-
-  pid_t pid = fork();
-  if (pid < 0) FailWithErrno("fork");
-  if (pid == 0) {
-    Place(childIn, STDIN_FILENO);
-    Place(childOut, STDOUT_FILENO);
-    Place(options.error == ErrorTo::SameAsOutput ? (childOut < 0 ? -1 : STDOUT_FILENO) : childErr,
-          STDERR_FILENO);
-    ExecuteInChild(command,
-                   {options.addressSpaceLimit, options.fileSizeLimit, options.stackLimit,
-                    options.blockedSignals},
-                   options.environment);
-  }
-  // Becomes readable when the child ends, so that the wait needs no polling.
-  Descriptor exitWatch(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
-  // The read end stays open here to count what the program left in the pipe;
-  // its end of input comes from the write end alone.
-  outWrite.Close();
-  errWrite.Close();
-  inFile.Close();
-  outFile.Close();
-  SetNonBlocking(inWrite);
-  SetNonBlocking(outRead);
-  SetNonBlocking(errRead);
-
-  RunResult result;
-  std::size_t written = 0;
-  if (options.input == InputFrom::Bytes && options.inputBytes.empty()) inWrite.Close();
-  const Clock::time_point deadline = Clock::now() + options.timeout;
-  std::optional<Clock::time_point> stopAt;
-  int status = 0;
-  std::optional<RunEnd> killedAs;
-
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    const bool stopping = stopAt && now >= *stopAt;
-    if (!stopping && now < deadline) {
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
-    } else {
-      // Only the child itself: what it started (wine's own services) may
-      // serve later runs.
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      // It may have ended on its own just before.
-      if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
-        killedAs = stopping ? RunEnd::Stopped : RunEnd::TimedOut;
-      }
-      break;
-    }
-
-    pollfd watched[4];
-    nfds_t count = 0;
-    if (exitWatch.open()) watched[count++] = {exitWatch.get(), POLLIN, 0};
-    const bool feeding = inWrite.open() && written < options.inputBytes.size();
-    if (feeding) watched[count++] = {inWrite.get(), POLLOUT, 0};
-    if (outRead.open()) watched[count++] = {outRead.get(), POLLIN, 0};
-    if (errRead.open()) watched[count++] = {errRead.get(), POLLIN, 0};
-    poll(watched, count, 20);
-
-    if (feeding) {
-      ssize_t put = write(inWrite.get(), options.inputBytes.data() + written,
-                          options.inputBytes.size() - written);
-      if (put > 0) written += static_cast<std::size_t>(put);
-      // A program that stops reading early leaves the rest unwritten.
-      if (put < 0 && errno != EAGAIN && errno != EINTR) inWrite.Close();
-      if (written == options.inputBytes.size() && options.input == InputFrom::Bytes) inWrite.Close();
-    }
-    if (outRead.open()) Collect(outRead, result.out);
-    if (errRead.open()) Collect(errRead, result.err);
-    if (!stopAt && options.stopWhenWaiting && inWrite.open() &&
-        written == options.inputBytes.size() && PipeIsEmpty(inWrite)) {
-      if (!options.waitIsVisible) {
-        stopAt = Clock::now() + options.settle;
-      } else if (ReadingStandardInput(pid, options.readSystemCall)) {
-        stopAt = Clock::now();
-      }
-    }
-  }
-
-  // Everything the child wrote is in the pipes by now; processes it started
-  // may hold them open for long after, so the end of the pipes is not awaited.
-  if (outRead.open()) Collect(outRead, result.out);
-  if (errRead.open()) Collect(errRead, result.err);
-  int unread = 0;
-  if (inRead.open() && ioctl(inRead.get(), FIONREAD, &unread) != 0) unread = 0;
-  result.inputLeft = static_cast<std::size_t>(unread) + (options.inputBytes.size() - written);
-  if (killedAs) {
-    result.end = *killedAs;
-  } else {
-    SetEnd(result, status);
-  }
-  return result;
+  return run.Result();
 }
 
 void SetEnd(RunResult& result, int waitStatus) {
@@ -281,7 +336,8 @@ std::string Describe(const RunResult& result) {
   switch (result.end) {
     case RunEnd::Exited: return "exited with code " + std::to_string(result.exitCode);
     case RunEnd::Signalled:
-      return "killed by signal " + std::to_string(result.signal) + " (" + strsignal(result.signal) + ")";
+      return "killed by signal " + std::to_string(result.signal) + " (" + strsignal(result.signal) +
+             ")";
     case RunEnd::TimedOut: return "still running at the timeout, killed";
     case RunEnd::Stopped: return "still running when stopped";
   }

@@ -37,6 +37,15 @@ enum class ErrorTo {
   SameAsOutput,  // a duplicate of descriptor 1, so the order of both shows
 };
 
+// What the child starts with besides its standard streams.
+struct ChildSetup {
+  std::optional<rlim_t> addressSpaceLimit;  // RLIMIT_AS, bytes
+  std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE, bytes
+  std::optional<rlim_t> stackLimit;         // RLIMIT_STACK, bytes
+  std::vector<int> blockedSignals;          // blocked, as a parent may leave them
+  std::vector<std::string> environment;     // "NAME=value", set in the child only
+};
+
 struct RunOptions {
   InputFrom input = InputFrom::Bytes;
   std::string inputBytes;
@@ -44,11 +53,7 @@ struct RunOptions {
   OutputTo output = OutputTo::Pipe;
   std::string outputPath;
   ErrorTo error = ErrorTo::Pipe;
-  std::optional<rlim_t> addressSpaceLimit;  // RLIMIT_AS of the child, bytes
-  std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE of the child, bytes
-  std::optional<rlim_t> stackLimit;         // RLIMIT_STACK of the child, bytes
-  std::vector<int> blockedSignals;          // blocked in the child, as a parent may leave them
-  std::vector<std::string> environment;     // "NAME=value", set in the child only
+  ChildSetup child;
   // A child still running then is killed and the run counts as timed out.
   Milliseconds timeout{10000};
   // For a child expected to wait for input (kept open): once it has taken
@@ -88,17 +93,9 @@ void SetEnd(RunResult& result, int waitStatus);
 // Throws, naming the call that failed and errno's text.
 [[noreturn]] void FailWithErrno(const std::string& what);
 
-struct ChildLimits {
-  std::optional<rlim_t> addressSpace;  // RLIMIT_AS, bytes
-  std::optional<rlim_t> fileSize;      // RLIMIT_FSIZE, bytes
-  std::optional<rlim_t> stack;         // RLIMIT_STACK, bytes
-  std::vector<int> blockedSignals;
-};
-
 // The child's side of starting the program: restores the signal state that a
 // shell would give it (but for the signals to block), applies the limits and
-// executes the command.
-[[noreturn]] void ExecuteInChild(const Command& command, const ChildLimits& limits,
-                                 const std::vector<std::string>& environment = {});
+// the environment and executes the command.
+[[noreturn]] void ExecuteInChild(const Command& command, const ChildSetup& setup);
 
 }  // namespace coordentry::test_support

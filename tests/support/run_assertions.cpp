@@ -8,9 +8,9 @@ testing::AssertionResult ExitedWith(const RunResult& result, int exitCode) {
   if (result.end == RunEnd::Exited && result.exitCode == exitCode) {
     return testing::AssertionSuccess();
   }
-  return testing::AssertionFailure() << "expected exit code " << exitCode << ", the program "
-                                     << Describe(result) << "\n  stdout: " << Visible(result.out)
-                                     << "\n  stderr: " << Visible(result.err);
+  return testing::AssertionFailure()
+         << "expected exit code " << exitCode << ", the program " << Describe(result)
+         << "\n  stdout: " << Visible(result.out) << "\n  stderr: " << Visible(result.err);
 }
 
 testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected) {
@@ -19,10 +19,10 @@ testing::AssertionResult SameBytes(std::string_view actual, std::string_view exp
   while (first < actual.size() && first < expected.size() && actual[first] == expected[first]) {
     ++first;
   }
-  return testing::AssertionFailure() << "bytes differ from offset " << first << " (got "
-                                     << actual.size() << " bytes, expected " << expected.size()
-                                     << ")\n  got:      " << Visible(actual)
-                                     << "\n  expected: " << Visible(expected);
+  return testing::AssertionFailure()
+         << "bytes differ from offset " << first << " (got " << actual.size() << " bytes, expected "
+         << expected.size() << ")\n  got:      " << Visible(actual)
+         << "\n  expected: " << Visible(expected);
 }
 
 std::string Visible(std::string_view bytes) {

@@ -11,7 +11,7 @@
 #include "dialogue/prompts.h"
 #include "fault/fault_kinds.h"
 #include "fault/fault_store.h"
-#include "program_state.h"
+#include "support/scripted_run.h"
 
 namespace coordentry {
 namespace {
@@ -40,14 +40,6 @@ std::vector<double> Slot(std::uint32_t i) {
 }
 
 const std::vector<double> kZeroSlot(6, 0.0);
-
-TEST(Prompts, AreTheCodePage1251Bytes) {
-  EXPECT_EQ(Prompt(CountPrompt), "\xC2\xE2\xE5\xE4\xE8\xF2\xE5\x20\x4E\x3A\x20");
-  EXPECT_EQ(Prompt(TrianglePromptTail),
-            "\xE3\xEE\x20\xF2\xF0\xE5\xF3\xE3\xEE\xEB\xFC\xED\xE8\xEA\xE0\x3A\x20");
-  EXPECT_EQ(Prompt(SquarePrompt).substr(0, 26), Prompt(TrianglePromptHead).substr(0, 19) +
-                                                    "\xEB\xE5\xE2\xEE\xE9\x20\xE2");
-}
 
 TEST(Dialogue, TheExampleRunOnAConsole) {
   platform::Script& script = FreshProcess();

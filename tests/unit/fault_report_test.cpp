@@ -25,8 +25,8 @@
 #include "fault/report.h"
 #include "fault/top_level.h"
 #include "platform/exception_codes.h"
-#include "program_state.h"
 #include "support/fault_report.h"
+#include "support/scripted_run.h"
 #include "support/target_expectations.h"
 
 namespace coordentry {

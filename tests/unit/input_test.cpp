@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "console/number_parsing.h"
-#include "extended_values.h"
-#include "program_state.h"
+#include "support/extended_values.h"
+#include "support/scripted_run.h"
 
 namespace coordentry {
 namespace {

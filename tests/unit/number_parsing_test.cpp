@@ -13,8 +13,9 @@
 
 #include "console/number_parsing.h"
 #include "console/real_conversion.h"
-#include "extended_values.h"
-#include "program_state.h"
+#include "support/extended_values.h"
+#include "support/floating_point_traps.h"
+#include "support/scripted_run.h"
 
 namespace coordentry {
 namespace {

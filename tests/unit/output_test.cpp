@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program_state.h"
+#include "support/fresh_process.h"
 
 namespace coordentry {
 namespace {

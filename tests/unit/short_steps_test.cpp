@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "extended_values.h"
+#include "support/extended_values.h"
 #include "processor/soft/short_steps.h"
 
 namespace coordentry::soft {
