@@ -85,13 +85,24 @@ testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
                   offset);
 }
 
+// The compiler's trap is a breakpoint where it raises SIGTRAP, else an
+// illegal instruction (ud2 on x86, udf on 32-bit ARM, a compare-and-trap on
+// IBM Z, whose SIGFPE bears the signal code of a process's signal).
+Case CompilerTrap() {
+  const bool breakpoint = ExpectationsOf(Target()).trapSignal == SIGTRAP;
+  return {"compiler-trap", "EExternalException",
+          breakpoint ? "External exception 80000003" : "External exception C000001D"};
+}
+
 // Where POSIX has it: a read of a page that a file mapping has nothing behind.
 const Case kBusError = {"bus-error", "EAccessViolation",
                         "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
                         "Read of address [0-9A-F]{8,16}"};
 
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
-  for (const Case& c : kCases) {
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  cases.push_back(CompilerTrap());
+  for (const Case& c : cases) {
     RunResult run = Provoke(c.fault);
     if (!Traps(c.fault)) {
       EXPECT_TRUE(ExitedWith(run, 0)) << c.fault << " is no fault here";

@@ -65,6 +65,12 @@ void Breakpoint() { asm volatile("trap"); }
 #else
 #error "no illegal, privileged or breakpoint instruction for this processor"
 #endif
+// The compiler's own trap, on a condition: ud2 on x86, a compare-and-trap on
+// IBM Z (which arrives with the signal code of a process's signal), a
+// conditional trap or a breakpoint elsewhere.
+void CompilerTrap() {
+  if (gOne != 0) __builtin_trap();
+}
 void DoubleDivide() { gDoubleZero = 1.0 / gDoubleZero; }
 void ExtendedDivide() { gExtendedZero = 1.0L / gExtendedZero; }
 void ExtendedInvalid() { gExtendedZero = gExtendedZero / gExtendedZero; }
@@ -89,6 +95,7 @@ constexpr Provocation kProvocations[] = {
     {"illegal-instruction", IllegalInstruction},
     {"privileged-instruction", PrivilegedInstruction},
     {"breakpoint", Breakpoint},
+    {"compiler-trap", CompilerTrap},
     {"double-divide", DoubleDivide},
     {"extended-divide", ExtendedDivide},
     {"extended-invalid", ExtendedInvalid},
