@@ -15,3 +15,10 @@ if(COORDENTRY_SANITIZE OR (COORDENTRY_FUZZ AND COORDENTRY_FUZZ_SANITIZERS))
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
 endif()
+
+# The checked variants of the C library's string and memory functions, as
+# Debian builds its packages; glibc has them only in optimized code, and the
+# sanitizers check the same calls their own way.
+if(NOT WIN32 AND NOT COORDENTRY_SANITIZE AND NOT COORDENTRY_FUZZ)
+  add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+endif()

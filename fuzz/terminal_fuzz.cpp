@@ -1,7 +1,9 @@
 // A terminal's text as the POSIX streams carry it: what the operator types
 // (UTF-8) read as code page 1251 through ReadTerminal, and code page 1251
 // written as UTF-8 through WriteTerminal, over stand-ins for read(2) and
-// write(2) that split the bytes as the fuzzer chooses.
+// write(2) that split the bytes as the fuzzer chooses, and now and then
+// answer that the terminal is not ready (a non-blocking one): the loops must
+// wait for it then, and lose nothing.
 //
 // Input: byte 0 seeds the sizes of what each read delivers and each write
 // takes, byte 1 the capacities the reads are asked with; the rest is the
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <poll.h>
 #include <string>
 
 #include "fuzz_run.h"
@@ -42,13 +45,31 @@ struct Terminal {
   std::string typed;  // what reads deliver
   std::size_t taken = 0;
   std::string shown;  // what writes took
+  short awaited = 0;  // the events of the call last answered "not ready"
 };
 
 Terminal gTerminal;
 
+// Now and then a call finds the terminal not ready: the loop must wait for
+// it before it asks again.
+bool NotReady(short events) {
+  fuzz::Require(gTerminal.awaited == 0, "asked again without waiting until ready");
+  if (gTerminal.sizes->Between(0, 7) != 0) return false;
+  gTerminal.awaited = events;
+  errno = EAGAIN;
+  return true;
+}
+
+int TerminalWait(int, short events) {
+  fuzz::Require(events == gTerminal.awaited, "waited for what no call was refused");
+  gTerminal.awaited = 0;
+  return 1;
+}
+
 ssize_t TerminalRead(int, void* buffer, std::size_t capacity) {
   fuzz::Require(capacity >= 1 && capacity <= kTerminalBlock,
                 "a read asks for 1 to 128 bytes, got " + std::to_string(capacity));
+  if (NotReady(POLLIN)) return -1;
   std::size_t count = std::min({capacity, gTerminal.typed.size() - gTerminal.taken,
                                 std::size_t{gTerminal.sizes->Between(1, kTerminalBlock)}});
   std::memcpy(buffer, gTerminal.typed.data() + gTerminal.taken, count);
@@ -59,11 +80,14 @@ ssize_t TerminalRead(int, void* buffer, std::size_t capacity) {
 ssize_t TerminalWrite(int, const void* bytes, std::size_t count) {
   fuzz::Require(count >= 1 && count <= kTerminalBlock * platform::kUtf8BytesPerCp1251Byte,
                 "a write of 1 to 384 bytes");
+  if (NotReady(POLLOUT)) return -1;
   // Now and then a write takes nothing: that must fail, not be asked again.
   std::size_t take = std::min<std::size_t>(count, gTerminal.sizes->Between(0, 400));
   gTerminal.shown.append(static_cast<const char*>(bytes), take);
   return static_cast<ssize_t>(take);
 }
+
+constexpr platform::StreamCalls kTerminalCalls = {TerminalRead, TerminalWrite, TerminalWait};
 
 std::string Bytes(const unsigned char* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
@@ -76,8 +100,8 @@ const unsigned char* Raw(const std::string& text) {
 // Everything the terminal delivers, read as the channel reads it until the
 // input ends.
 std::string ReadEverything(const std::string& typed, Choices& sizes, Choices& capacities) {
-  gTerminal = Terminal{&sizes, typed, 0, {}};
-  platform::Utf8ToCp1251 converter;
+  gTerminal = Terminal{&sizes, typed, 0, {}, 0};
+  platform::TerminalInput input;
   std::string delivered;
   for (std::size_t reads = 0;; ++reads) {
     fuzz::Require(reads <= typed.size() + 1, "each read but the last delivers a byte");
@@ -85,7 +109,7 @@ std::string ReadEverything(const std::string& typed, Choices& sizes, Choices& ca
     const std::uint32_t capacity = capacities.Between(4, kTerminalBlock);
     std::uint32_t got = 0;
     std::int32_t code = 0;
-    fuzz::Require(platform::ReadTerminal(TerminalRead, 0, converter, buffer, capacity, &got, &code),
+    fuzz::Require(platform::ReadTerminal(kTerminalCalls, 0, input, buffer, capacity, &got, &code),
                   "a read that cannot fail failed");
     fuzz::Require(got <= capacity, "a read delivered more than its capacity");
     if (got == 0) break;
@@ -95,16 +119,20 @@ std::string ReadEverything(const std::string& typed, Choices& sizes, Choices& ca
   std::uint32_t got = 1;
   std::int32_t code = 0;
   unsigned char buffer[kTerminalBlock];
-  platform::ReadTerminal(TerminalRead, 0, converter, buffer, kTerminalBlock, &got, &code);
+  platform::ReadTerminal(kTerminalCalls, 0, input, buffer, kTerminalBlock, &got, &code);
   fuzz::Require(got == 0, "the end of the input stays");
   return delivered;
 }
 
-// The same bytes converted at once, an unfinished character at the end dropped.
+// The same bytes converted at once, an unfinished character at the end a
+// malformed one.
 std::string ConvertedAtOnce(const std::string& typed) {
   platform::Utf8ToCp1251 converter;
   std::string out(typed.size(), '\0');
-  out.resize(converter.Convert(Raw(typed), typed.size(), reinterpret_cast<unsigned char*>(out.data())));
+  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+  std::size_t length = converter.Convert(Raw(typed), typed.size(), bytes);
+  length += converter.Finish(bytes + length);
+  out.resize(length);
   return out;
 }
 
@@ -127,10 +155,11 @@ void CheckTyping(const std::string& typed, Choices& sizes, Choices& capacities) 
 }
 
 void CheckShowing(const std::string& text, Choices& sizes, Choices& capacities) {
-  gTerminal = Terminal{&sizes, {}, 0, {}};
+  gTerminal = Terminal{&sizes, {}, 0, {}, 0};
   std::int32_t code = 0;
   const bool written =
-      platform::WriteTerminal(TerminalWrite, 1, Raw(text), static_cast<std::uint32_t>(text.size()), &code);
+      platform::WriteTerminal(kTerminalCalls, 1, Raw(text),
+                              static_cast<std::uint32_t>(text.size()), &code);
   const std::string shown = gTerminal.shown;
   const std::string expected = Shown(text);
   if (!written) {

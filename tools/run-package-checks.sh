@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the package of a build with its package preset and checks it: a
 # Debian package with dpkg-deb (contents, control fields) and lintian, a zip
-# by its contents; then unpacks it into a scratch folder and runs the program
-# it holds on the README's example.
+# by its contents and the version resource of the program in it; then
+# unpacks it into a scratch folder and runs the program it holds on the
+# README's example. Every package is listed in SHA256SUMS beside it.
 #   tools/run-package-checks.sh PRESET [RUNNER...]   e.g. win32 wine
+#   tools/run-package-checks.sh source               the source package of build/
 # RUNNER runs the program (wine, with WINEPREFIX set, for a Windows build);
 # DEB_ARCHITECTURE is the Debian architecture the package must be for, by
 # default dpkg's. Needs the build made (cmake --workflow --preset PRESET).
@@ -12,7 +14,11 @@ source "$(dirname "$0")/common.sh"
 preset=$1
 shift
 
-output=$(cpack --preset "$preset")
+if [[ $preset == source ]]; then
+  output=$(cpack --config build/CPackSourceConfig.cmake)
+else
+  output=$(cpack --preset "$preset")
+fi
 echo "$output"
 package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$output")
 [[ -f $package ]] || { echo "FAILED: cpack named no package" >&2; exit 1; }
@@ -69,27 +75,79 @@ check_deb() {
   # The newest changelog entry is this version's.
   local version
   version=$(field Version)
-  [[ $(zcat "$scratch/usr/share/doc/coordentry/changelog.gz" | head -1) == "coordentry ($version) "* ]] ||
+  local newest
+  newest=$(zcat "$scratch/usr/share/doc/coordentry/changelog.gz" | head -1)
+  [[ $newest == "coordentry ($version) "* ]] ||
     fail "the changelog's newest entry is not version $version"
 
-  lintian --fail-on error "$package" || fail "lintian reports errors"
-  echo "lintian: no errors"
+  # Every tag fails, down to the pedantic ones; overridden tags are not shown.
+  lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$package" ||
+    fail "lintian reports tags"
+  echo "lintian --pedantic: no tags"
+
+  local copyright=$scratch/usr/share/doc/coordentry/copyright
+  local format=https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+  [[ $(head -1 "$copyright") == "Format: $format" ]] ||
+    fail "the copyright file is not machine-readable"
+  grep -q '^Files: \*$' "$copyright" && grep -q '^Copyright: .' "$copyright" &&
+    grep -q '^License: .' "$copyright" ||
+    fail "the copyright file lacks Files, Copyright or License"
+
+  # The manual page is dated and tells of the input, the exit codes and examples.
+  local manual
+  manual=$(zcat "$scratch/usr/share/man/man1/coordentry.1.gz")
+  [[ $manual =~ ^\.TH\ COORDENTRY\ 1\ \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" ]] ||
+    fail "the manual page's date is missing: $(head -1 <<<"$manual")"
+  local section
+  for section in "INPUT FORMAT" "EXIT STATUS" EXAMPLES; do
+    grep -qx "\.SH $section" <<<"$manual" || fail "the manual page has no $section"
+  done
 
   tools/check-example-run.sh "$@" "$scratch/usr/bin/coordentry"
 }
 
 check_zip() {
-  local top
+  local top doc
   top=$(basename "$package" .zip)
-  cmake -E tar tf "$package" | holds_files "$top"/bin/coordentry.exe "$top"/share/doc/coordentry/README.md
+  doc=$top/share/doc/coordentry
+  cmake -E tar tf "$package" | holds_files "$top"/bin/coordentry.exe "$doc"/{README.md,copyright}
 
   (cd "$scratch" && cmake -E tar xf "$package")
+  local version=${top#coordentry-}
+  version=${version%-win32}
+  python3 tools/check-version-resource.py "$scratch/$top/bin/coordentry.exe" \
+    FileVersion="$version" ProductVersion="$version" ProductName=coordentry \
+    OriginalFilename=coordentry.exe \
+    LegalCopyright="$(sed -n 's/^Copyright: /Copyright /p' cmake/package/copyright)"
   tools/check-example-run.sh "$@" "$scratch/$top/bin/coordentry.exe"
+}
+
+# The source package holds what git counts as the sources, and no build.
+check_tgz() {
+  local top listing
+  top=$(basename "$package" .tar.gz)
+  listing=$(tar tzf "$package")
+  local unwanted="^$top/(build[^/]*/|(.*/)?\.git(/|$)|(.*/)?CMakeCache\.txt$)"
+  ! grep -Eq "$unwanted" <<<"$listing" ||
+    fail "holds a build or git's files: $(grep -E "$unwanted" <<<"$listing" | head -3)"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    local sources=()
+    mapfile -t sources < <(git ls-files --cached --others --exclude-standard |
+      while read -r file; do [[ -e $file ]] && echo "$top/$file"; done)
+    holds_files "${sources[@]}" <<<"$listing"
+  fi
+  # The sources configure where they were unpacked.
+  tar xzf "$package" -C "$scratch"
+  cmake -S "$scratch/$top" -B "$scratch/build" -DCOORDENTRY_TESTS=OFF >/dev/null ||
+    fail "does not configure"
 }
 
 case $package in
   *.deb) check_deb "$@" ;;
   *.zip) check_zip "$@" ;;
+  *.tar.gz) check_tgz ;;
   *) fail "no checks for this kind of package" ;;
 esac
+(cd "$(dirname "$package")" && grep -q "  $(basename "$package")$" SHA256SUMS &&
+  sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not list it rightly"
 echo "$package: checked"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and end-to-end suites on the Release
-# build and its Debian package checked and run, the program configured where
-# GoogleTest is missing, the same suites on a build with the software extended
-# arithmetic in place of the x87's and under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the extra checks (reference oracle, short
-# fuzz runs), the 32-bit x86 and 64-bit ARM Linux builds and their packages,
-# the Windows build and its zip under wine, and the layout of the C++ files.
+# build, its Debian package and the source package checked, the program
+# configured where GoogleTest is missing, the same suites with the software
+# extended arithmetic in place of the x87's, under AddressSanitizer and
+# UndefinedBehaviorSanitizer and built with Clang, then the reference oracle
+# and short fuzz runs, the Linux builds for other processors and their
+# packages, the Windows build and its zip under wine, and last two builds of
+# the release package and of the Windows program compared byte for byte, and
+# the layout of every C++ file.
 # Each build is a preset of CMakePresets.json. Installs what a fresh machine
 # lacks with apt-get.
 source "$(dirname "$0")/common.sh"
 
-need_packages cmake make g++ libgtest-dev dpkg-dev file lintian
+need_packages cmake make g++ clang libgtest-dev dpkg-dev file lintian
 
 stage() { printf '\n==== %s\n' "$*"; }
 
@@ -24,8 +26,9 @@ linux_build() {
   tools/run-package-checks.sh "$preset" "$@"
 }
 
-stage "Release build: unit and end-to-end tests, the Debian package"
+stage "Release build: unit and end-to-end tests, the Debian package, the source package"
 linux_build release
+tools/run-package-checks.sh source
 
 stage "The program configured where GoogleTest is missing"
 configured=$(cmake --preset program)
@@ -39,14 +42,20 @@ cmake --workflow --preset soft
 stage "AddressSanitizer and UndefinedBehaviorSanitizer build: the same tests"
 cmake --workflow --preset sanitize
 
+stage "Clang build: the same tests"
+cmake --workflow --preset clang
+
 stage "Reference oracle and fuzzing"
 tools/run-extra-checks.sh
 
-stage "32-bit x86 and 64-bit ARM Linux builds and their packages"
+stage "Linux builds for other processors and their packages"
 tools/run-port-tests.sh
 
 stage "32-bit Windows build and its zip under wine"
 tools/run-windows-tests.sh
+
+stage "Reproducible builds: the release package and the Windows program built again"
+tools/check-reproducible.sh
 
 stage "The layout of every C++ file (.clang-format)"
 tools/check-format.sh

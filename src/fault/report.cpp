@@ -109,6 +109,13 @@ void AbandonReport() {
   __builtin_unreachable();
 }
 
+void DrainAtTheNormalEnd() {
+  DrainOutput();
+  // The tail of redirected output goes out here: its loss is a failed write
+  // like any other, not a success.
+  gCheckIo();
+}
+
 void EndProcess(int exitCode) {
   DrainOutput();
   platform::Active().ExitProcess(exitCode);

@@ -36,6 +36,11 @@ bool ReportCheckWasUnderWay();
 // again.
 [[noreturn]] void AbandonReport();
 
+// The process end's drain after the dialogue's last statement: hands the
+// pending output over and checks the I/O status, so that a failure raises
+// EInOutError with the platform's code, to be reported like any other.
+void DrainAtTheNormalEnd();
+
 // Drains standard output once more and ends the process with `exitCode`.
 [[noreturn]] void EndProcess(int exitCode);
 

@@ -22,6 +22,8 @@ void ReportBody(void* caught) {
 
 void AbandonBody(void*) { AbandonReport(); }
 
+void NormalEndBody(void*) { DrainAtTheNormalEnd(); }
+
 struct Attempt {
   void (*body)(void*);
   void* context;
@@ -57,7 +59,9 @@ void RunUnderTopLevelFaultHandler(void (*dialogue)(), void (*checkIo)()) {
   UseIoCheck(checkIo);
   CaughtFault caught;
   DialogueCall call{dialogue};
-  if (RunTrapped(RunDialogueBody, &call, caught)) EndProcess(0);
+  if (RunTrapped(RunDialogueBody, &call, caught) && RunTrapped(NormalEndBody, nullptr, caught)) {
+    EndProcess(0);
+  }
   // ReportFault ends the process. The fault its own I/O check raises takes
   // the place of the one it reports, once; any other fault while reporting
   // ends the process at once, and so does a fault while ending it.

@@ -59,53 +59,73 @@ std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t count,
   return static_cast<std::size_t>(out - start);
 }
 
-std::size_t Utf8ToCp1251::Feed(unsigned char byte, unsigned char* out) {
-  std::size_t written = 0;
-  if (expected_ != 0) {
-    // The second byte of a three- or four-byte sequence has a narrower range,
-    // which keeps out overlong forms, surrogates and values past U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (pendingCount_ == 1) {
-      if (pending_[0] == 0xE0) low = 0xA0;
-      if (pending_[0] == 0xED) high = 0x9F;
-      if (pending_[0] == 0xF0) low = 0x90;
-      if (pending_[0] == 0xF4) high = 0x8F;
-    }
-    if (byte >= low && byte <= high) {
-      pending_[pendingCount_++] = byte;
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      if (pendingCount_ == expected_) {
-        out[written++] = ByteOf(codePoint_);
-        pendingCount_ = 0;
-        expected_ = 0;
-      }
-      return written;
-    }
-    // The sequence breaks off: it counts as one malformed character, and the
-    // byte that broke it starts afresh.
-    out[written++] = '?';
-    pendingCount_ = 0;
-    expected_ = 0;
+namespace {
+
+// The length of the sequence that `lead` starts: 2 to 4, or 0 for a byte
+// that starts none (a continuation byte, an overlong two-byte lead, or one
+// past U+10FFFF).
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+bool Utf8ToCp1251::Continues(unsigned char byte) const {
+  // The second byte of a three- or four-byte sequence has a narrower range,
+  // which keeps out overlong forms, surrogates and values past U+10FFFF.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (pendingCount_ == 1) {
+    if (pending_[0] == 0xE0) low = 0xA0;
+    if (pending_[0] == 0xED) high = 0x9F;
+    if (pending_[0] == 0xF0) low = 0x90;
+    if (pending_[0] == 0xF4) high = 0x8F;
   }
+  return byte >= low && byte <= high;
+}
+
+std::size_t Utf8ToCp1251::Continue(unsigned char byte, unsigned char* out) {
+  pending_[pendingCount_++] = byte;
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+  if (pendingCount_ != expected_) return 0;
+  pendingCount_ = 0;
+  expected_ = 0;
+  *out = ByteOf(codePoint_);
+  return 1;
+}
+
+std::size_t Utf8ToCp1251::Start(unsigned char byte, unsigned char* out) {
   if (byte < 0x80) {
-    out[written++] = byte;
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
-    expected_ = 2;
-    codePoint_ = byte & 0x1F;
-    pending_[pendingCount_++] = byte;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    expected_ = 3;
-    codePoint_ = byte & 0x0F;
-    pending_[pendingCount_++] = byte;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    expected_ = 4;
-    codePoint_ = byte & 0x07;
-    pending_[pendingCount_++] = byte;
-  } else {
-    out[written++] = '?';
+    *out = byte;
+    return 1;
   }
-  return written;
+  expected_ = SequenceLength(byte);
+  if (expected_ == 0) {
+    *out = '?';
+    return 1;
+  }
+  // The lead byte's bits of the code point: 5, 4 or 3 of them.
+  codePoint_ = byte & (0x7Fu >> expected_);
+  pending_[pendingCount_++] = byte;
+  return 0;
+}
+
+std::size_t Utf8ToCp1251::BreakOff(unsigned char* out) {
+  pendingCount_ = 0;
+  expected_ = 0;
+  *out = '?';
+  return 1;
+}
+
+std::size_t Utf8ToCp1251::Feed(unsigned char byte, unsigned char* out) {
+  if (expected_ == 0) return Start(byte, out);
+  if (Continues(byte)) return Continue(byte, out);
+  // The sequence breaks off, and the byte that broke it starts afresh.
+  std::size_t written = BreakOff(out);
+  return written + Start(byte, out + written);
 }
 
 std::size_t Utf8ToCp1251::Convert(const unsigned char* in, std::size_t count,
@@ -115,9 +135,8 @@ std::size_t Utf8ToCp1251::Convert(const unsigned char* in, std::size_t count,
   return written;
 }
 
-void Utf8ToCp1251::Finish() {
-  pendingCount_ = 0;
-  expected_ = 0;
+std::size_t Utf8ToCp1251::Finish(unsigned char* out) {
+  return expected_ == 0 ? 0 : BreakOff(out);
 }
 
 }  // namespace coordentry::platform

@@ -26,14 +26,23 @@ class Utf8ToCp1251 {
   // and every malformed sequence, becomes one "?".
   std::size_t Convert(const unsigned char* in, std::size_t count,
                       unsigned char* out);
-  // Ends the stream: an unfinished character is no character, and is dropped,
-  // so that the end of the input reaches the reader at once.
-  void Finish();
+  // Ends the stream: an unfinished character is a malformed one, and becomes
+  // "?" in `out`; returns the bytes written (0 or 1).
+  std::size_t Finish(unsigned char* out);
   std::size_t Pending() const { return pendingCount_; }
 
  private:
   // Feeds one byte; writes to `out` and returns the count (0, 1 or 2).
   std::size_t Feed(unsigned char byte, unsigned char* out);
+  // With no sequence under way: ASCII as it is, a lead byte kept, any other
+  // byte "?".
+  std::size_t Start(unsigned char byte, unsigned char* out);
+  // Whether `byte` may continue the sequence under way.
+  bool Continues(unsigned char byte) const;
+  // Takes a byte that continues it; its character once complete.
+  std::size_t Continue(unsigned char byte, unsigned char* out);
+  // The sequence under way ends unfinished: one "?".
+  std::size_t BreakOff(unsigned char* out);
 
   unsigned char pending_[4] = {};
   std::size_t pendingCount_ = 0;

@@ -7,6 +7,13 @@
 
 #include "platform/exception_codes.h"
 
+#if !defined(_WIN32)
+#include <cerrno>
+#include <poll.h>
+
+#include "platform/posix/stream_loops.h"
+#endif
+
 namespace coordentry::platform {
 namespace {
 
@@ -60,10 +67,55 @@ DeviceClass ScriptedClassify(Handle handle) {
 
 void ScriptedRelease(Handle) { ++gScript.releases; }
 
+#if !defined(_WIN32)
+// Stand-ins for read(2) and write(2) that find the stream not ready once,
+// then take a byte, and for the wait, which is recorded.
+bool gRefused = false;
+
+ssize_t NotReadyOnce() {
+  if (gRefused) return 1;
+  gRefused = true;
+  errno = EAGAIN;
+  return -1;
+}
+
+ssize_t ReadNotReadyOnce(int, void*, std::size_t) { return NotReadyOnce(); }
+ssize_t WriteNotReadyOnce(int, const void*, std::size_t) { return NotReadyOnce(); }
+
+int RecordWait(int, short events) {
+  gScript.events.push_back(events == POLLIN ? "wait in" : "wait out");
+  return 1;
+}
+
+constexpr StreamCalls kNotReadyOnce = {ReadNotReadyOnce, WriteNotReadyOnce, RecordWait};
+
+// The stream of a call scripted as not ready, met as the POSIX streams'
+// loops meet it: true once they have waited until it is ready, false with
+// the code they failed with.
+bool WaitedUntilReady(bool reading, std::int32_t* errorCode) {
+  gRefused = false;
+  unsigned char byte = 0;
+  if (reading) {
+    if (ReadOnce(kNotReadyOnce, 0, &byte, 1) >= 0) return true;
+    *errorCode = errno;
+    return false;
+  }
+  return WriteAll(kNotReadyOnce, 1, &byte, 1, errorCode);
+}
+#else
+// Windows' standard streams block: a call waits inside the system.
+bool WaitedUntilReady(bool reading, std::int32_t*) {
+  gScript.events.push_back(reading ? "wait in" : "wait out");
+  return true;
+}
+#endif
+
 bool ScriptedReadCall(Handle, unsigned char* buffer, std::uint32_t capacity,
                       std::uint32_t* delivered, std::int32_t* errorCode) {
   gScript.events.push_back("read");
+  const std::size_t index = gScript.readCapacities.size();
   gScript.readCapacities.push_back(capacity);
+  if (gScript.readsNotReady.contains(index) && !WaitedUntilReady(true, errorCode)) return false;
   if (gScript.reads.empty()) {
     *delivered = 0;
     return true;
@@ -92,6 +144,10 @@ bool ScriptedWrite(Handle handle, const unsigned char* bytes, std::uint32_t coun
   }
   Call("write " + std::to_string(count));
   std::size_t index = gScript.writes.size();
+  if (gScript.writesNotReady.contains(index) && !WaitedUntilReady(false, errorCode)) {
+    gScript.writes.emplace_back();
+    return false;
+  }
   gScript.writes.push_back(text);
   auto failure = gScript.writeFailures.find(index);
   if (failure == gScript.writeFailures.end()) return true;

@@ -6,9 +6,15 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "expected_text.h"
@@ -321,28 +327,118 @@ TEST(FaultModule, IsNamedWithoutProc) {
   EXPECT_EQ(withoutProc, offset);
 }
 
+// A folder inside `folder` whose path, with "/" and `name` after it, is
+// `length` characters long (no shorter than `folder`'s allows), made of
+// components short enough for any file system.
+std::filesystem::path FolderForPathOf(std::size_t length, const std::filesystem::path& folder,
+                                      const std::string& name) {
+  std::filesystem::path made = folder;
+  for (;;) {
+    const std::size_t sofar = made.string().size() + 1 + name.size();
+    if (sofar >= length) break;
+    // One component and its "/": at most 200 characters, and at least 2.
+    std::size_t component = std::min<std::size_t>(length - sofar, 201) - 1;
+    if (length - sofar - (component + 1) == 1) --component;
+    made /= std::string(component == 0 ? 1 : component, 'd');
+  }
+  std::filesystem::create_directories(made);
+  return made;
+}
+
 // /proc names an executable that has been deleted or replaced since it
-// started with a mark after its path, which is no part of its name. The
-// program here runs from a copy deleted before it starts.
+// started with a mark after its path, which is no part of its name: also
+// where the path and the mark together pass the 260 characters to which a
+// path is cut. The program here runs from a copy deleted before it starts.
 TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   if (TargetIsWindows()) GTEST_SKIP() << "/proc is Linux's";
   if (ProgramCommand().size() > 1) {
     GTEST_SKIP() << "an emulator starts the program and answers for its executable";
   }
   const std::filesystem::path folder = TemporaryFile("coordentry_deleted");
-  std::filesystem::create_directory(folder);
-  const std::filesystem::path copy = folder / Platform().moduleName;
-  std::filesystem::copy_file(ProgramCommand().front(), copy);
-  RunOptions options;
-  options.inputBytes = "1 x 3 4\n";
-  RunResult run = e2e::Run({"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3",
-                       copy.string()},
-                      options);
+  // 0: as short as the temporary folder allows.
+  for (std::size_t length : {0, 250, 251, 255, 259, 260}) {
+    const std::filesystem::path copy =
+        FolderForPathOf(length, folder, Platform().moduleName) / Platform().moduleName;
+    ASSERT_TRUE(length == 0 || copy.string().size() == length) << copy;
+    std::filesystem::copy_file(ProgramCommand().front(), copy);
+    RunOptions options;
+    options.inputBytes = "1 x 3 4\n";
+    RunResult run = e2e::Run(
+        {"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3", copy.string()},
+        options);
+    EXPECT_TRUE(ExitedWith(run, 1)) << length;
+    EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
+  }
   std::filesystem::remove_all(folder);
-  EXPECT_TRUE(ExitedWith(run, 1));
-  EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed));
 }
 
+// Whether a thread of the process sits in read(2) of its standard input, by
+// the system call and its first argument that /proc shows for each thread.
+bool WaitsInRead(pid_t pid) {
+  std::error_code error;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream file(task.path() / "syscall");
+    long number = -1;
+    std::string descriptor;
+    if (file >> number >> descriptor && number == Platform().readSystemCall &&
+        descriptor == "0x0") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The signals of processor faults, sent by another process with kill(2)
+// while the program waits for input with its traps in place: no fault of
+// the program's, so it ends by the signal as by default, with no report.
+TEST(SentSignal, EndsTheProgramAsByDefaultWithoutAReport) {
+  if (TargetIsWindows()) GTEST_SKIP() << "signals are POSIX";
+  if (!Platform().blockedReadIsVisible) GTEST_SKIP() << "the program's wait cannot be seen";
+  const std::filesystem::path errorPath = TemporaryFile("coordentry_e2e_signalled.txt");
+  for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGTRAP}) {
+    int in[2];
+    if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
+    const pid_t pid = fork();
+    if (pid < 0) FailWithErrno("fork");
+    if (pid == 0) {
+      const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int nothing = open("/dev/null", O_WRONLY);
+      if (error < 0 || nothing < 0 || dup2(in[0], 0) < 0 || dup2(nothing, 1) < 0 ||
+          dup2(error, 2) < 0) {
+        _exit(126);
+      }
+      const rlimit noCore{0, 0};  // the default action would dump a core
+      setrlimit(RLIMIT_CORE, &noCore);
+      ExecuteInChild(ProgramCommand(), {});
+    }
+    close(in[0]);
+    bool waiting = false;
+    for (int tries = 0; tries < 10000 && !(waiting = WaitsInRead(pid)); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waiting) << strsignal(signal);
+    kill(pid, signal);
+    // A program that took the signal for nothing goes on to the end of its
+    // input and exits.
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult run;
+    SetEnd(run, status);
+    std::ifstream error(errorPath, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(error), {});
+    EXPECT_EQ(run.end, RunEnd::Signalled) << strsignal(signal) << ": " << Describe(run);
+    EXPECT_EQ(run.signal, signal) << strsignal(signal) << ": " << Describe(run);
+    if (ProgramCommand().size() > 1) {
+      // An emulator notes the signal on standard error; the program made no report.
+      EXPECT_EQ(run.err.find("Exception "), std::string::npos) << strsignal(signal) << run.err;
+    } else {
+      EXPECT_TRUE(SameBytes(run.err, "")) << strsignal(signal);
+    }
+  }
+  std::filesystem::remove(errorPath);
+}
 
 // A malformed value of triangle 1, standard error a duplicate of standard
 // output.

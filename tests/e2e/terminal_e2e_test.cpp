@@ -40,8 +40,9 @@ std::string TextOnScreen(std::string_view screen) {
   return text;
 }
 
-TEST(Terminal, EachPromptIsShownBeforeTheOperatorTypes) {
-  TerminalSession terminal(ProgramCommand(), !Platform().terminalShowsTextAsWritten);
+// The dialogue of one triangle at the terminal, run by `command`.
+void ExpectEachPromptBeforeTheOperatorTypes(const Command& command) {
+  TerminalSession terminal(command, !Platform().terminalShowsTextAsWritten);
   ASSERT_TRUE(terminal.WaitFor(Awaited(kSquareShown))) << "screen: " << Visible(terminal.Screen());
   terminal.Type("0 10 10 0\r");
   ASSERT_TRUE(terminal.WaitFor(Awaited(kCountShown))) << "screen: " << Visible(terminal.Screen());
@@ -63,6 +64,41 @@ TEST(Terminal, EachPromptIsShownBeforeTheOperatorTypes) {
     EXPECT_NE(TextOnScreen(run.out).find(Awaited(kCountShown) + "1"), std::string::npos)
         << Visible(run.out);
   }
+}
+
+TEST(Terminal, EachPromptIsShownBeforeTheOperatorTypes) {
+  ExpectEachPromptBeforeTheOperatorTypes(ProgramCommand());
+}
+
+// A terminal that another program left non-blocking: the program waits for
+// the operator all the same.
+TEST(Terminal, ANonBlockingTerminalIsWaitedFor) {
+  Command command = {EXEC_NONBLOCKING_PATH};
+  command.insert(command.end(), ProgramCommand().begin(), ProgramCommand().end());
+  ExpectEachPromptBeforeTheOperatorTypes(command);
+}
+
+// The input ends (Ctrl+D twice: the line without its Enter, then the end)
+// after the lead byte of a two-byte character: an unfinished character is a
+// malformed one, as the same bytes are through a pipe.
+TEST(Terminal, ALoneLeadByteAtTheEndIsMalformed) {
+  if (!Platform().terminalShowsTextAsWritten) {
+    GTEST_SKIP() << "a console takes the typed keys as characters, not as bytes";
+  }
+  const std::string typed = "1 2 3 \xD0";
+  RunResult piped = RunWithInput(typed);
+  EXPECT_TRUE(ExitedWith(piped, 1));
+  EXPECT_TRUE(IsReport(piped.err, "EInOutError", "Invalid numeric input"));
+
+  TerminalSession terminal(ProgramCommand());
+  ASSERT_TRUE(terminal.WaitFor(kSquareShown)) << "screen: " << Visible(terminal.Screen());
+  terminal.Type(typed + "\x04");
+  terminal.Type("\x04");
+  RunResult run = terminal.Finish();
+  EXPECT_TRUE(ExitedWith(run, 1));
+  ASSERT_TRUE(SameBytes(run.out.substr(0, kSquareShown.size()), kSquareShown));
+  EXPECT_TRUE(
+      IsReport(run.out.substr(kSquareShown.size()), "EInOutError", "Invalid numeric input"));
 }
 
 TEST(Terminal, CyrillicLetterForANumberIsMalformed) {

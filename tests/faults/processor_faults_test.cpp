@@ -1,8 +1,11 @@
 // Runs the fault-provoking program and reads its fault report.
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +66,7 @@ const Case kCases[] = {
      "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
      "Write of address 00000010"},
     {"stack-overflow", "EStackOverflow", "Stack overflow"},
+    {"call-overflow", "EStackOverflow", "Stack overflow"},
     {"illegal-instruction", "EExternalException", "External exception C000001D"},
     {"privileged-instruction", "EPrivilege", "Privileged instruction"},
     {"breakpoint", "EExternalException", "External exception 80000003"},
@@ -129,6 +133,7 @@ TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
   } cases[] = {
       {SIGFPE, named("integer-divide")},      {SIGFPE, named("extended-divide")},
       {SIGSEGV, named("write-violation")},    {SIGSEGV, named("stack-overflow")},
+      {SIGSEGV, named("call-overflow")},
       {SIGBUS, kBusError},                    {SIGILL, named("illegal-instruction")},
       {SIGTRAP, named("breakpoint")},
   };
@@ -161,6 +166,48 @@ TEST(ProcessorFaults, TheOffsetIsStableFromRunToRun) {
   if (Traps("double-divide")) {
     EXPECT_NE(OffsetOf("double-divide"), OffsetOf("extended-divide"));
   }
+}
+
+// The address of a symbol in the program's file, as binutils' nm for its
+// processor gives it; none when nm or the symbol is missing.
+std::optional<std::uint64_t> SymbolAddress(std::string_view name) {
+  const std::string nm = ExpectationsOf(Target()).binutilsPrefix + "nm";
+  FILE* pipe = popen((nm + " '" + ProgramCommand().back() + "' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string listing;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, pipe)) > 0;) {
+    listing.append(block, got);
+  }
+  pclose(pipe);
+  // Lines "<address> <type> <name>", or "<type> <name>" for a symbol the
+  // file does not define.
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string address, type, symbol;
+    if (words >> address >> type >> symbol && symbol == name) {
+      return std::stoull(address, nullptr, 16);
+    }
+  }
+  return std::nullopt;
+}
+
+// The breakpoint's offset is that of its trap instruction itself (int3,
+// brk), not of the instruction after or before it. Both it and the illegal
+// instruction, whose offset is that of the instruction as the processor
+// reports it, are marked by symbols: their distance in the file is that of
+// the offsets.
+TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
+  const std::optional<std::uint64_t> trap = SymbolAddress("provoke_fault_breakpoint");
+  const std::optional<std::uint64_t> illegal = SymbolAddress("provoke_fault_illegal");
+  if (!trap || !illegal) GTEST_SKIP() << "binutils' nm, or the program's symbols, are missing";
+  const std::string trapOffset = OffsetOf("breakpoint");
+  const std::string illegalOffset = OffsetOf("illegal-instruction");
+  ASSERT_FALSE(trapOffset.empty() || illegalOffset.empty());
+  EXPECT_EQ(std::stoull(trapOffset, nullptr, 16) - std::stoull(illegalOffset, nullptr, 16),
+            *trap - *illegal)
+      << "offsets " << trapOffset << " and " << illegalOffset;
 }
 
 }  // namespace

@@ -26,42 +26,78 @@ int* volatile gUnmapped = reinterpret_cast<int*>(16);
   return gDeeper ? Recurse(depth + 1) + frame[0] : 0;
 }
 
+volatile int gCalls = 0;
+
+// A frame of nothing but what a call pushes (the return address, or the
+// frame record on 64-bit ARM): the stack runs out at a push, just below the
+// stack pointer, not at a store into a frame above it.
+[[gnu::noinline]] void CallDeeper() {
+  if (gDeeper) CallDeeper();
+  gCalls = gCalls + 1;  // work after the call, so that it is no jump
+}
+
 void IntegerDivide() { gZero = gOne / gZero; }
 void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
+void CallOverflow() { CallDeeper(); }
 #if defined(__i386__) || defined(__x86_64__)
-void IllegalInstruction() { __builtin_trap(); }
+// The symbols mark the faulting instructions, which the reports must name.
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tud2");
+}
 void PrivilegedInstruction() { asm volatile("hlt"); }
-void Breakpoint() { asm volatile("int3"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tint3");
+}
 #elif defined(__aarch64__)
-void IllegalInstruction() { asm volatile("udf #0"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tudf #0");
+}
 // Masks interrupts, as cli would on x86.
 void PrivilegedInstruction() { asm volatile("msr daifset, #2"); }
 // The immediate that Windows gives its debug break.
-void Breakpoint() { asm volatile("brk #0xf000"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tbrk #0xf000");
+}
 #elif defined(__riscv)
-void IllegalInstruction() { asm volatile("unimp"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tunimp");
+}
 // Reads the supervisor's status register.
 void PrivilegedInstruction() { asm volatile("csrr t0, sstatus" ::: "t0"); }
-void Breakpoint() { asm volatile("ebreak"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tebreak");
+}
 #elif defined(__s390x__)
 // Opcode 0000 is undefined; 0001, also undefined, is the debuggers' breakpoint.
-void IllegalInstruction() { asm volatile(".short 0x0000"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\t.short 0x0000");
+}
 // Sets the system mask.
 void PrivilegedInstruction() { asm volatile("ssm 0(%%r15)" ::: "memory"); }
-void Breakpoint() { asm volatile(".short 0x0001"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\t.short 0x0001");
+}
 #elif defined(__arm__)
-void IllegalInstruction() { asm volatile("udf #0"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tudf #0");
+}
 // Reads the system control register.
 void PrivilegedInstruction() { asm volatile("mrc p15, 0, r0, c1, c0, 0" ::: "r0"); }
-void Breakpoint() { asm volatile("bkpt #0"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tbkpt #0");
+}
 #elif defined(__powerpc64__)
 // Primary opcode 0 is undefined.
-void IllegalInstruction() { asm volatile(".long 0"); }
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\t.long 0");
+}
 // Reads the machine state register.
 void PrivilegedInstruction() { asm volatile("mfmsr 3" ::: "r3"); }
-void Breakpoint() { asm volatile("trap"); }
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\ttrap");
+}
 #else
 #error "no illegal, privileged or breakpoint instruction for this processor"
 #endif
@@ -92,6 +128,7 @@ constexpr Provocation kProvocations[] = {
     {"read-violation", ReadViolation},
     {"write-violation", WriteViolation},
     {"stack-overflow", StackOverflow},
+    {"call-overflow", CallOverflow},
     {"illegal-instruction", IllegalInstruction},
     {"privileged-instruction", PrivilegedInstruction},
     {"breakpoint", Breakpoint},

@@ -57,12 +57,50 @@ TEST(Cp1251Utf8, WhatCodePage1251LacksBecomesOneQuestionMark) {
             "?1?2??3???4");
 }
 
-TEST(Cp1251Utf8, AnUnfinishedCharacterAtTheEndIsDropped) {
+// Each byte of a sequence that breaks off is one "?"; none becomes the
+// character that a looser reading would make of it.
+TEST(Cp1251Utf8, MalformedSequencesAreNoCharacters) {
+  const struct {
+    const char* name;
+    const char* utf8;
+    const char* cp1251;
+  } cases[] = {
+      {"overlong two bytes for '1'", "\xC0\xB1", "??"},
+      {"overlong three bytes for '1'", "\xE0\x80\xB1", "???"},
+      {"overlong three bytes for U+07FF", "\xE0\x9F\xBF", "???"},
+      {"overlong four bytes for '1'", "\xF0\x80\x80\xB1", "????"},
+      {"overlong four bytes for U+FFFF", "\xF0\x8F\xBF\xBF", "????"},
+      {"a surrogate", "\xED\xBF\xBF", "???"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      {"a lead byte past U+10FFFF", "\xF5\x80", "??"},
+      {"a cut sequence before ASCII", "\xE2\x82" "5", "?5"},
+      {"a cut sequence before a lead byte", "\xE2\xD0\x96", "?\xC6"},
+      // The least of each length is a character: U+0800 and U+10000 are not
+      // in code page 1251, U+0080 neither.
+      {"the least three-byte character", "\xE0\xA0\x80" "1", "?1"},
+      {"the least four-byte character", "\xF0\x90\x80\x80" "1", "?1"},
+  };
+  for (const auto& c : cases) {
+    Utf8ToCp1251 decoder;
+    EXPECT_EQ(ToCp1251(decoder, c.utf8), c.cp1251) << c.name;
+    EXPECT_EQ(decoder.Pending(), 0u) << c.name;
+  }
+}
+
+std::string Finished(Utf8ToCp1251& decoder) {
+  unsigned char out[4];
+  return std::string(reinterpret_cast<const char*>(out), decoder.Finish(out));
+}
+
+TEST(Cp1251Utf8, AnUnfinishedCharacterAtTheEndIsAMalformedOne) {
   Utf8ToCp1251 decoder;
   EXPECT_EQ(ToCp1251(decoder, "1\xE2\x82"), "1");
-  decoder.Finish();
+  EXPECT_EQ(Finished(decoder), "?");
   EXPECT_EQ(decoder.Pending(), 0u);
   EXPECT_EQ(ToCp1251(decoder, "\xAC" "2"), "?2");  // a stray continuation now
+  EXPECT_EQ(Finished(decoder), "") << "nothing unfinished";
+  EXPECT_EQ(ToCp1251(decoder, "\xD0"), "");
+  EXPECT_EQ(Finished(decoder), "?") << "a lone lead byte";
 }
 
 }  // namespace

@@ -143,6 +143,22 @@ TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
   EXPECT_TRUE(script.errorText.empty());
 }
 
+// The tail of redirected output is written at the process end; when that
+// write fails, its code is reported as any failed write's, and the exit code is 1.
+TEST(ReportFault, AFailedDrainAtTheNormalEndIsReported) {
+  platform::Script& script = FreshProcess();
+  InModuleOffTheCode(script);
+  script.writeFailures[0] = 112;
+  test_support::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
+  EXPECT_EQ(RunProgram(), 1);
+  EXPECT_EQ(script.events.back(), "exit 1");
+  // The failed write, then the report of it, and nothing more for standard output.
+  const std::vector<std::string> tail(script.events.end() - 6, script.events.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"write 125", "find module", "oem", "error write",
+                                            "error write", "exit 1"}));
+  EXPECT_TRUE(IsReportFromRealCode(script.errorText, "I/O error 112"));
+}
+
 // The code pages are set once, at the start, and left so at either end.
 TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
   for (const char* input : {"0 0 0 0\n0\n\n", "x\n"}) {

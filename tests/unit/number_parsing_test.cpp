@@ -213,7 +213,9 @@ TYPED_TEST(ParseRealFaults, LongTokensScaleByTheExponentLessTheFractionDigits) {
   };
   for (const auto& [token, expected] : cases) {
     double stored = 0.0;
-    auto fault = test_support::Trapped([&] { StoreReal(stored, Real<TypeParam>(token).value); });
+    // A copy: a structured binding is not captured by every compiler.
+    auto fault = test_support::Trapped(
+        [&, token = token] { StoreReal(stored, Real<TypeParam>(token).value); });
     if (fault.has_value()) {
       ADD_FAILURE() << token << ": " << fault->fault->ClassName();
       continue;

@@ -533,6 +533,69 @@ TEST(SoftWideDivision, QuotientTimesDivisorPlusRemainderIsTheDividend) {
   });
 }
 
+// A dividend that is an exact multiple q × d leaves no remainder: the
+// estimate from the reciprocal is then at times one too small, with a
+// remainder of exactly the divisor to take back.
+TEST(SoftWideDivision, ExactMultiplesLeaveNoRemainder) {
+  const std::uint64_t kOnes = ~std::uint64_t{0};
+  const std::uint64_t divisors[] = {kIntegerBit,
+                                    kIntegerBit | 1,
+                                    kIntegerBit + 0x2000000000000000,
+                                    std::uint64_t{0xA000000000000000},  // 10 × 2^60
+                                    std::uint64_t{0xC350000000000000},  // 50000 × 2^48
+                                    std::uint64_t{0x8000000080000000},
+                                    std::uint64_t{0x80000000FFFFFFFF},
+                                    std::uint64_t{0xFFFFFFFF00000000},
+                                    kOnes - 1,
+                                    kOnes};
+  const std::uint64_t quotients[] = {1, 2, 3, 10, 0xFFFFFFFF, kIntegerBit - 1, kIntegerBit,
+                                     kIntegerBit + 1, kOnes - 1, kOnes};
+  for (std::uint64_t divisor : divisors) {
+    const std::uint64_t reciprocal = Reciprocal(divisor);
+    for (std::uint64_t quotient : quotients) {
+      const Wide dividend = MultiplyWide(quotient, divisor);
+      const QuotientRemainder inSteps = DivideWide(dividend.high, dividend.low, divisor);
+      const QuotientRemainder byReciprocal =
+          DivideWide(dividend.high, dividend.low, divisor, reciprocal);
+      EXPECT_EQ(inSteps.quotient, quotient) << std::hex << quotient << " × " << divisor;
+      EXPECT_EQ(inSteps.remainder, 0u) << std::hex << quotient << " × " << divisor;
+      EXPECT_EQ(byReciprocal.quotient, quotient) << std::hex << quotient << " × " << divisor;
+      EXPECT_EQ(byReciprocal.remainder, 0u) << std::hex << quotient << " × " << divisor;
+    }
+  }
+}
+
+// A shift of 64 to 127 places keeps a trace of every bit it drops, of the
+// low word and of the high word's lowest places alike.
+TEST(SoftWideShift, EveryDroppedBitLeavesTheStickyBit) {
+  const struct {
+    Wide value;
+    unsigned shift;
+    Wide shifted;
+  } cases[] = {
+      {{0x8000000000000000, 0}, 64, {0, 0x8000000000000000}},
+      {{0x8000000000000000, 1}, 64, {0, 0x8000000000000001}},
+      {{0x8000000000000000, 0x8000000000000000}, 65, {0, 0x4000000000000001}},
+      {{0x8000000000000001, 0}, 65, {0, 0x4000000000000001}},
+      {{0x8000000000000002, 0}, 65, {0, 0x4000000000000001}},
+      {{0x8000000000000004, 0}, 66, {0, 0x2000000000000001}},
+      {{0x8000000000000008, 0}, 66, {0, 0x2000000000000002}},
+      {{0x7FFFFFFFFFFFFFFF, 0}, 127, {0, 1}},
+      {{1, 0}, 127, {0, 1}},
+      {{0, 1}, 127, {0, 1}},
+      {{0x8000000000000000, 0}, 127, {0, 1}},
+      {{0, 0}, 100, {0, 0}},
+      {{0, 1}, 128, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    const Wide shifted = ShiftRightSticky(c.value, c.shift);
+    EXPECT_EQ(shifted.high, c.shifted.high) << std::hex << c.value.high << ":" << c.value.low
+                                            << " >> " << std::dec << c.shift;
+    EXPECT_EQ(shifted.low, c.shifted.low) << std::hex << c.value.high << ":" << c.value.low
+                                          << " >> " << std::dec << c.shift;
+  }
+}
+
 // The x87's constants are made from the bits at compile time, through the
 // long double's memory image.
 template <std::size_t N>

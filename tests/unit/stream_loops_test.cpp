@@ -1,4 +1,5 @@
 // The POSIX streams' loops over a stand-in for read(2) and write(2).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -6,24 +7,32 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include "dialogue/check_io.h"
+#include "fault/top_level.h"
 #include "platform/posix/stream_loops.h"
+#include "program_state.h"
 
 namespace coordentry::platform {
 namespace {
 
 // What the stand-in answers each call: bytes to deliver (a read), a count to
-// take (a write), or a failure with an errno.
+// take (a write), or a failure with an errno (EAGAIN: not ready).
 struct Answer {
   std::string bytes;
   ssize_t take = 0;
   int error = 0;
 };
 
+constexpr Answer kNotReady{"", 0, EAGAIN};
+
 struct StandIn {
   std::deque<Answer> answers;  // past the last one: end of input, or every byte taken
   std::vector<std::size_t> asked;  // each call's capacity or count
   std::string written;
+  std::deque<int> waitErrors;  // each wait's errno; past the last one, it is ready
+  std::vector<short> waited;   // each wait's events
 };
 
 StandIn gStandIn;
@@ -58,6 +67,53 @@ ssize_t StandInWrite(int, const void* bytes, std::size_t count) {
   return take;
 }
 
+int StandInWait(int, short events) {
+  gStandIn.waited.push_back(events);
+  if (gStandIn.waitErrors.empty()) return 1;
+  errno = gStandIn.waitErrors.front();
+  gStandIn.waitErrors.pop_front();
+  return -1;
+}
+
+constexpr StreamCalls kStandIn = {StandInRead, StandInWrite, StandInWait};
+
+TEST(ReadOnce, WaitsForAStreamNotReadyAndFailsOnlyWithAReason) {
+  struct Case {
+    const char* name;
+    std::deque<Answer> answers;
+    std::deque<int> waitErrors;
+    ssize_t got;  // -1: failed with `code`
+    int code;
+    std::vector<std::size_t> asked;
+    std::vector<short> waited;
+  };
+  const Case cases[] = {
+      {"ready at once", {{"42"}}, {}, 2, 0, {128}, {}},
+      {"interrupted before any byte", {{"", 0, EINTR}, {"42"}}, {}, 2, 0, {128, 128}, {}},
+      {"not ready, then ready", {kNotReady, {"42"}}, {}, 2, 0, {128, 128}, {POLLIN}},
+      {"not ready twice", {kNotReady, kNotReady, {"42"}}, {}, 2, 0, {128, 128, 128},
+       {POLLIN, POLLIN}},
+      {"not ready, then the end", {kNotReady}, {}, 0, 0, {128, 128}, {POLLIN}},
+      {"the wait interrupted", {kNotReady, {"42"}}, {EINTR}, 2, 0, {128, 128}, {POLLIN, POLLIN}},
+      {"the wait failed", {kNotReady, {"42"}}, {ENOMEM}, -1, ENOMEM, {128}, {POLLIN}},
+      {"a failure", {{"", 0, EIO}, {"42"}}, {}, -1, EIO, {128}, {}},
+  };
+  for (const Case& c : cases) {
+    gStandIn = StandIn{c.answers, {}, {}, c.waitErrors, {}};
+    unsigned char buffer[128];
+    errno = 0;
+    const ssize_t got = ReadOnce(kStandIn, 0, buffer, sizeof buffer);
+    EXPECT_EQ(got, c.got) << c.name;
+    if (c.got < 0) {
+      EXPECT_EQ(errno, c.code) << c.name;
+    } else if (c.got > 0) {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "42") << c.name;
+    }
+    EXPECT_EQ(gStandIn.asked, c.asked) << c.name;
+    EXPECT_EQ(gStandIn.waited, c.waited) << c.name;
+  }
+}
+
 TEST(WriteAll, HandsOverEveryByteOrFailsWithTheReason) {
   struct Case {
     const char* name;
@@ -66,40 +122,50 @@ TEST(WriteAll, HandsOverEveryByteOrFailsWithTheReason) {
     std::int32_t code;
     std::string written;
     std::vector<std::size_t> asked;
+    std::vector<short> waited;
+    std::deque<int> waitErrors;
   };
   const std::string text = "0123456789";
   const Case cases[] = {
-      {"every byte at once", {}, true, 0, text, {10}},
-      {"short writes asked again for the rest", {{"", 3}, {"", 6}}, true, 0, text, {10, 7, 1}},
-      {"interrupted before any byte", {{"", 0, EINTR}}, true, 0, text, {10, 10}},
-      {"the rest refused", {{"", 4}, {"", 0, ENOSPC}}, false, ENOSPC, "0123", {10, 6}},
+      {"every byte at once", {}, true, 0, text, {10}, {}, {}},
+      {"short writes asked again for the rest", {{"", 3}, {"", 6}}, true, 0, text, {10, 7, 1},
+       {}, {}},
+      {"interrupted before any byte", {{"", 0, EINTR}}, true, 0, text, {10, 10}, {}, {}},
+      {"the rest refused", {{"", 4}, {"", 0, ENOSPC}}, false, ENOSPC, "0123", {10, 6}, {}, {}},
       // Taking nothing with no reason is no progress: asking again could go
       // on for ever (this stand-in gives in after a thousand calls).
-      {"nothing taken", std::deque<Answer>(1000, Answer{"", 0}), false, EIO, "", {10}},
+      {"nothing taken", std::deque<Answer>(1000, Answer{"", 0}), false, EIO, "", {10}, {}, {}},
+      {"not ready, then ready", {kNotReady}, true, 0, text, {10, 10}, {POLLOUT}, {}},
+      {"not ready after a short write", {{"", 4}, kNotReady, kNotReady, {"", 5}}, true, 0, text,
+       {10, 6, 6, 6, 1}, {POLLOUT, POLLOUT}, {}},
+      {"the wait interrupted", {kNotReady}, true, 0, text, {10, 10}, {POLLOUT, POLLOUT}, {EINTR}},
+      {"the wait failed", {{"", 4}, kNotReady}, false, EBADF, "0123", {10, 6}, {POLLOUT},
+       {EBADF}},
   };
   for (const Case& c : cases) {
-    gStandIn = StandIn{c.answers, {}, {}};
+    gStandIn = StandIn{c.answers, {}, {}, c.waitErrors, {}};
     std::int32_t code = 0;
-    EXPECT_EQ(WriteAll(StandInWrite, 1, reinterpret_cast<const unsigned char*>(text.data()),
+    EXPECT_EQ(WriteAll(kStandIn, 1, reinterpret_cast<const unsigned char*>(text.data()),
                        text.size(), &code),
               c.succeeds)
         << c.name;
     EXPECT_EQ(code, c.code) << c.name;
     EXPECT_EQ(gStandIn.written, c.written) << c.name;
     EXPECT_EQ(gStandIn.asked, c.asked) << c.name;
+    EXPECT_EQ(gStandIn.waited, c.waited) << c.name;
   }
 }
 
 // One terminal read after another, as the channel makes them, until the
 // input ends; what each delivered.
 std::vector<std::string> ReadsUntilTheEnd(std::uint32_t capacity) {
-  Utf8ToCp1251 converter;
+  TerminalInput input;
   std::vector<std::string> reads;
   for (int i = 0; i < 10; ++i) {
     unsigned char buffer[2 * kTerminalBlock];
     std::uint32_t delivered = 0;
     std::int32_t code = 0;
-    if (!ReadTerminal(StandInRead, 0, converter, buffer, capacity, &delivered, &code)) {
+    if (!ReadTerminal(kStandIn, 0, input, buffer, capacity, &delivered, &code)) {
       reads.push_back("error " + std::to_string(code));
       continue;
     }
@@ -125,8 +191,12 @@ TEST(ReadTerminal, GivesCodePage1251AsTheChannelReadsIt) {
       // A read that brings only part of a character is asked again at once.
       {"a read of part of a character", {{"\xE2\x82"}, {"\xAC"}}, 128, {"\x88", ""},
        {128, 126, 128}},
-      {"the end of input in the middle of a character", {{"5\xE2\x82"}}, 128, {"5", ""},
+      // The end comes without another read: a terminal's would wait for more.
+      {"the end of input in the middle of a character", {{"5\xE2\x82"}}, 128, {"5", "?", ""},
        {128, 126}},
+      {"the end of input after a lone lead byte", {{"\xD0"}}, 128, {"?", ""}, {128, 127}},
+      {"not ready in the middle of a character", {{"\xD0"}, kNotReady, {"\x96"}}, 128,
+       {"\xC6", ""}, {128, 127, 127, 128}},
       {"malformed and foreign characters", {{"\x80" "a\xC3\xA9" "b\xF0\x9F\x98\x80"}}, 128,
        {"?a?b?", ""}, {128, 128}},
       // U+FFFD, which a terminal shows for 0x98, is no code page 1251 character.
@@ -136,10 +206,54 @@ TEST(ReadTerminal, GivesCodePage1251AsTheChannelReadsIt) {
       {"a failed read", {{"", 0, EIO}, {"7"}}, 128, {"error 5", "7", ""}, {128, 128, 128}},
   };
   for (const Case& c : cases) {
-    gStandIn = StandIn{c.answers, {}, {}};
+    gStandIn = StandIn{c.answers, {}, {}, {}, {}};
     EXPECT_EQ(ReadsUntilTheEnd(c.capacity), c.reads) << c.name;
     EXPECT_EQ(gStandIn.asked, c.asked) << c.name;
   }
+}
+
+// The whole program on the scripted platform, each of its reads and writes
+// of the first `notReady` finding its stream not ready first.
+struct ScriptedRun {
+  int exitCode;
+  Script script;
+};
+
+ScriptedRun RunWithStreamsNotReady(std::size_t notReady) {
+  Script& script = test_support::FreshProcess();
+  script.outputClass = DeviceClass::Character;  // a write for each prompt
+  test_support::Feed(script, {"0 10 10 0\n", "2\n", "1 1 4 1 1 5\n", "2 2 6 2 2 7\n", "\n"});
+  for (std::size_t i = 0; i < notReady; ++i) {
+    script.readsNotReady.insert(i);
+    script.writesNotReady.insert(i);
+  }
+  const int exitCode =
+      RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); });
+  return {exitCode, TheScript()};
+}
+
+std::size_t CountOf(const std::vector<std::string>& events, const std::string& event) {
+  return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
+}
+
+// Streams that are at times not ready change nothing of the run: every call
+// waits until its stream is, and then goes on as on a blocking one.
+TEST(ScriptedStreams, NotReadyStreamsAreWaitedForAndLoseNothing) {
+  const ScriptedRun ready = RunWithStreamsNotReady(0);
+  ASSERT_EQ(ready.exitCode, 0);
+  const ScriptedRun waiting = RunWithStreamsNotReady(100);
+  EXPECT_EQ(waiting.exitCode, 0);
+  EXPECT_EQ(waiting.script.writes, ready.script.writes);
+  EXPECT_EQ(waiting.script.errorText, "");
+  const std::size_t reads = CountOf(waiting.script.events, "read");
+  EXPECT_EQ(reads, CountOf(ready.script.events, "read"));
+  EXPECT_EQ(CountOf(waiting.script.events, "wait in"), reads);
+  EXPECT_EQ(CountOf(waiting.script.events, "wait out"), ready.script.writes.size());
+  // Each wait comes within its call, before the call's answer.
+  const auto firstRead = std::find(waiting.script.events.begin(), waiting.script.events.end(),
+                                   "read");
+  ASSERT_NE(firstRead, waiting.script.events.end());
+  EXPECT_EQ(*(firstRead + 1), "wait in");
 }
 
 }  // namespace

@@ -1,34 +1,71 @@
 #include "platform/posix/stream_loops.h"
 
 #include <cerrno>
+#include <poll.h>
+#include <unistd.h>
 
 namespace coordentry::platform {
+namespace {
 
-ssize_t ReadOnce(ReadCall read, int descriptor, unsigned char* buffer, std::size_t capacity) {
-  ssize_t got;
-  do {
-    got = read(descriptor, buffer, capacity);
-  } while (got < 0 && errno == EINTR);
-  return got;
+int WaitUntilReady(int descriptor, short events) {
+  pollfd watched{descriptor, events, 0};
+  return poll(&watched, 1, -1);
 }
 
-bool ReadTerminal(ReadCall read, int descriptor, Utf8ToCp1251& converter, unsigned char* buffer,
-                  std::uint32_t capacity, std::uint32_t* delivered, std::int32_t* errorCode) {
+bool IsNotReady(int code) {
+#if EAGAIN != EWOULDBLOCK
+  if (code == EWOULDBLOCK) return true;
+#endif
+  return code == EAGAIN;
+}
+
+// After a call that failed with errno: whether to make it again. A signal
+// that came before any byte is no failure; nor is a stream not ready, once
+// it is. A wait that fails leaves its own errno as the reason.
+bool GoesOn(const StreamCalls& calls, int descriptor, short events) {
+  if (errno == EINTR) return true;
+  if (!IsNotReady(errno)) return false;
+  while (calls.Wait(descriptor, events) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const StreamCalls kSystemStreamCalls = {::read, ::write, WaitUntilReady};
+
+ssize_t ReadOnce(const StreamCalls& calls, int descriptor, unsigned char* buffer,
+                 std::size_t capacity) {
+  for (;;) {
+    ssize_t got = calls.Read(descriptor, buffer, capacity);
+    if (got >= 0 || !GoesOn(calls, descriptor, POLLIN)) return got;
+  }
+}
+
+bool ReadTerminal(const StreamCalls& calls, int descriptor, TerminalInput& input,
+                  unsigned char* buffer, std::uint32_t capacity, std::uint32_t* delivered,
+                  std::int32_t* errorCode) {
+  if (input.ended) {
+    input.ended = false;
+    *delivered = 0;
+    return true;
+  }
   for (;;) {
     unsigned char raw[kTerminalBlock];
     std::uint32_t room = capacity < sizeof raw ? capacity : sizeof raw;
-    room -= static_cast<std::uint32_t>(converter.Pending());
-    ssize_t got = ReadOnce(read, descriptor, raw, room == 0 ? 1 : room);
+    room -= static_cast<std::uint32_t>(input.converter.Pending());
+    ssize_t got = ReadOnce(calls, descriptor, raw, room == 0 ? 1 : room);
     if (got < 0) {
       *errorCode = errno;
       return false;
     }
     if (got == 0) {
-      converter.Finish();
-      *delivered = 0;
+      *delivered = static_cast<std::uint32_t>(input.converter.Finish(buffer));
+      input.ended = *delivered != 0;
       return true;
     }
-    std::size_t converted = converter.Convert(raw, static_cast<std::size_t>(got), buffer);
+    std::size_t converted = input.converter.Convert(raw, static_cast<std::size_t>(got), buffer);
     if (converted != 0) {
       *delivered = static_cast<std::uint32_t>(converted);
       return true;
@@ -36,12 +73,12 @@ bool ReadTerminal(ReadCall read, int descriptor, Utf8ToCp1251& converter, unsign
   }
 }
 
-bool WriteAll(WriteCall write, int descriptor, const unsigned char* bytes, std::size_t count,
-              std::int32_t* errorCode) {
+bool WriteAll(const StreamCalls& calls, int descriptor, const unsigned char* bytes,
+              std::size_t count, std::int32_t* errorCode) {
   while (count != 0) {
-    ssize_t put = write(descriptor, bytes, count);
+    ssize_t put = calls.Write(descriptor, bytes, count);
     if (put < 0) {
-      if (errno == EINTR) continue;
+      if (GoesOn(calls, descriptor, POLLOUT)) continue;
       *errorCode = errno;
       return false;
     }
@@ -56,7 +93,7 @@ bool WriteAll(WriteCall write, int descriptor, const unsigned char* bytes, std::
   return true;
 }
 
-bool WriteTerminal(WriteCall write, int descriptor, const unsigned char* bytes,
+bool WriteTerminal(const StreamCalls& calls, int descriptor, const unsigned char* bytes,
                    std::uint32_t count, std::int32_t* errorCode) {
   unsigned char shown[kTerminalBlock * kUtf8BytesPerCp1251Byte];
   std::uint32_t done = 0;
@@ -64,7 +101,7 @@ bool WriteTerminal(WriteCall write, int descriptor, const unsigned char* bytes,
   while (done < count) {
     std::uint32_t part = count - done < kTerminalBlock ? count - done : kTerminalBlock;
     std::size_t length = Cp1251ToUtf8(bytes + done, part, shown);
-    if (!WriteAll(write, descriptor, shown, length, errorCode)) return false;
+    if (!WriteAll(calls, descriptor, shown, length, errorCode)) return false;
     done += part;
   }
   return true;

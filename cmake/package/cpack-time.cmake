@@ -1,0 +1,3 @@
+# Read by cpack before it makes a package: the files in it bear the time
+# that the build was configured with (cmake/package/source-date.cmake).
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_COORDENTRY_SOURCE_DATE_EPOCH})
