@@ -241,7 +241,7 @@ TEST_P(FileSizeLimitAtTheEnd, TheLastWriteFailsAndIsReported) {
   options.inputBytes = "0 10 10 0\n" + std::to_string(c.count) + "\n";
   for (int i = 1; i <= c.count; ++i) options.inputBytes += "1 1 4 1 1 5\n";
   options.inputBytes += "\n";
-  options.fileSizeLimit = c.limit;
+  options.child.fileSizeLimit = c.limit;
   std::string written;
   RunResult run = RunToFile(options, "coordentry_e2e_limited_end.txt", written);
   EXPECT_TRUE(ExitedWith(run, 1));

@@ -12,7 +12,7 @@
 #include "dialogue/check_io.h"
 #include "fault/top_level.h"
 #include "platform/posix/stream_loops.h"
-#include "program_state.h"
+#include "support/scripted_run.h"
 
 namespace coordentry::platform {
 namespace {
