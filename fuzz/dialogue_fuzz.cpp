@@ -19,7 +19,6 @@
 #include <string>
 
 #include "console/io_status.h"
-#include "dialogue/check_io.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/records.h"
 #include "fault/raise.h"
@@ -142,7 +141,7 @@ void SetUp(platform::Script& script, Reader& in) {
   }
 }
 
-void RunProgram() { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); }
+void RunProgram() { RunUnderTopLevelFaultHandler(RunDialogue); }
 
 bool AllZero(const void* bytes, std::size_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(bytes);

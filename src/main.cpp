@@ -1,9 +1,9 @@
 // coordentry: asks for a square's corners and N triangles, keeps the values.
-#include "dialogue/check_io.h"
+// Portable: start-up, then the dialogue under the top-level fault handler.
 #include "dialogue/dialogue.h"
 #include "fault/top_level.h"
 
 int main() {
   coordentry::StartUp();
-  coordentry::RunUnderTopLevelFaultHandler(coordentry::RunDialogue, coordentry::CheckIo);
+  coordentry::RunUnderTopLevelFaultHandler(coordentry::RunDialogue);
 }

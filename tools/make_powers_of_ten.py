@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/processor/soft/powers_of_ten_bits.inc: the powers of ten that
+"""Writes src/processor/soft/powers_of_ten_bits.h: the powers of ten that
 scale a real, each the nearest x87 extended value (64-bit significand, ties
 to even), worked out in exact integer arithmetic, as {significand,
 signExponent} bits. Both arithmetics take their constants from it."""
@@ -44,12 +44,20 @@ def main():
     out = [
         "// Made by tools/make_powers_of_ten.py; do not edit.",
         "// Each entry is the x87 extended value nearest the power of ten, as its bits.",
+        "// Portable: numbers only.",
+        "#pragma once",
+        "",
+        '#include "processor/soft/soft_extended.h"',
+        "",
+        "namespace coordentry::soft {",
         "",
         table("kPowersOfTen", range(0, 32)),
         "",
         table("kPowersOfTen32", range(0, 481, 32)),
         "",
         table("kPowersOfTen512", range(0, 4609, 512)),
+        "",
+        "}  // namespace coordentry::soft",
         "",
     ]
     sys.stdout.write("\n".join(out))

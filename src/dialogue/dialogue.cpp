@@ -2,7 +2,7 @@
 
 #include "console/input.h"
 #include "console/output.h"
-#include "dialogue/check_io.h"
+#include "fault/check_io.h"
 #include "dialogue/prompts.h"
 #include "dialogue/records.h"
 #include "dialogue/triangle_prompt.h"

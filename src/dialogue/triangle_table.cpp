@@ -25,7 +25,7 @@ void SizeTriangleTable() {
   // A count of 4294967295 wraps the slot count to 0: an empty table could hold
   // none of its triangles, so it is refused like the counts just below it.
   if (slots <= 0 || std::int64_t{slots} * std::int64_t{sizeof(TTriangle)} > kTableByteLimit) {
-    gRaiseTableFault(MakeFault<ERangeError>("Range check error"));
+    gRaiseTableFault(MakeFault<ERangeError>(kRangeErrorMessage));
     __builtin_trap();
   }
   // Sizing the table touches no memory: its pages are committed as

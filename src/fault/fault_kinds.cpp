@@ -1,14 +1,10 @@
+// The fault kinds' messages. Portable.
 #include "fault/fault_kinds.h"
 
-#include <cstring>
+#include "fault/format_text.h"
 
 namespace coordentry {
 
-Exception::Exception(const char* message) {
-  std::size_t length = std::strlen(message);
-  if (length >= kMessageCapacity) length = kMessageCapacity - 1;
-  std::memcpy(message_, message, length);
-  message_[length] = '\0';
-}
+Exception::Exception(const char* message) { CopyText(message_, sizeof message_, message); }
 
 }  // namespace coordentry

@@ -1,5 +1,6 @@
 // The fault kinds: a class tree rooted at Exception. Each kind has its class
 // name, which the fault report prints, and a message fixed when it is made.
+// Portable.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,9 @@ namespace coordentry {
 // Room for the longest message: an access violation's, with a module name
 // of up to 260 characters.
 inline constexpr std::size_t kMessageCapacity = 400;
+
+// The message of an ERangeError, whether the processor or the program made it.
+inline constexpr char kRangeErrorMessage[] = "Range check error";
 
 class Exception {
  public:

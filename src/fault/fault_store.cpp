@@ -1,3 +1,4 @@
+// The fault slots and the one out-of-memory fault. Portable.
 #include "fault/fault_store.h"
 
 namespace coordentry {

@@ -1,3 +1,4 @@
+// The message templates and the bounded copy. Portable.
 #include "fault/format_text.h"
 
 #include <cstring>
@@ -68,21 +69,27 @@ std::size_t FormatTemplate(char* buffer, std::size_t capacity, const char* patte
     const FormatArgument& argument = *next++;
     switch (directive) {
       case 's':
-        out.Put(argument.text());
+        out.Put(argument.text);
         break;
       case 'd':
-        out.PutDecimal(static_cast<std::int32_t>(argument.number()));
+        out.PutDecimal(static_cast<std::int32_t>(argument.number));
         break;
       case 'x':
-        out.PutHex(static_cast<std::uint32_t>(argument.number()), 1);
+        out.PutHex(static_cast<std::uint32_t>(argument.number), 1);
         break;
       case 'p':
-        out.PutHex(static_cast<std::uintptr_t>(argument.number()), 8);
+        out.PutHex(static_cast<std::uintptr_t>(argument.number), 8);
         break;
       default:
         break;
     }
   }
+  return out.Finish();
+}
+
+std::size_t CopyText(char* buffer, std::size_t capacity, const char* text) {
+  Writer out(buffer, capacity);
+  out.Put(text);
   return out.Finish();
 }
 

@@ -1,3 +1,4 @@
+// The table of operating-system exceptions. Portable.
 #include "fault/processor_faults.h"
 
 #include "fault/fault_store.h"
@@ -24,7 +25,7 @@ namespace codes = platform::exception_codes;
 
 constexpr ExceptionKind kExceptionKinds[] = {
     {codes::kIntegerDivideByZero, Make<EDivByZero>, "Division by zero"},
-    {codes::kArrayBoundsExceeded, Make<ERangeError>, "Range check error"},
+    {codes::kArrayBoundsExceeded, Make<ERangeError>, kRangeErrorMessage},
     {codes::kIntegerOverflow, Make<EIntOverflow>, "Integer overflow"},
     {codes::kFloatInvalidOperation, Make<EInvalidOp>, "Invalid floating point operation"},
     {codes::kFloatStackCheck, Make<EInvalidOp>, "Invalid floating point operation"},
@@ -44,7 +45,8 @@ void AccessViolationMessage(const platform::ProcessorException& record, char* me
   const char* access = record.parameters[0] == 0 ? "Read" : "Write";
   platform::ModuleInfo module;
   if (platform::Active().FindModule(record.address, &module)) {
-    FormatTemplate(message, capacity, "Access violation at address %p in module '%s'. %s of address %p",
+    FormatTemplate(message, capacity,
+                   "Access violation at address %p in module '%s'. %s of address %p",
                    {FormatArgument::Address(record.address),
                     FormatArgument::Text(PathTail(module.path, platform::kModuleNameSeparators)),
                     FormatArgument::Text(access), FormatArgument::Address(record.parameters[1])});

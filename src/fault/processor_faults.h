@@ -1,4 +1,4 @@
-// Faults made from the exceptions that the processor detects.
+// Faults made from the exceptions that the processor detects. Portable.
 #pragma once
 
 #include "fault/fault_kinds.h"

@@ -1,3 +1,4 @@
+// Raising, delivering and catching faults. Portable.
 #include "fault/raise.h"
 
 #include <csetjmp>
@@ -35,7 +36,7 @@ Landing gLanding;
 // A fault that no trap brought: with a debugger attached, hand it the fault
 // as a trap at this point, instead of a report.
 void TrapUnderADebugger() {
-  if (!platform::Active().LastChanceFilter()) __builtin_trap();
+  if (!platform::Active().ShouldReportFault()) __builtin_trap();
 }
 
 }  // namespace
@@ -58,14 +59,14 @@ void DeliverFloatingPointOverflow(std::uintptr_t address) {
   DeliverProcessorFault({platform::exception_codes::kFloatOverflow, address, 0, {}});
 }
 
-bool RunTrapped(void (*body)(void*), void* context, CaughtFault& caught) {
+bool RunTrapped(FunctionRef<void()> body, CaughtFault& caught) {
   // The environment in force now is the one to go back to after a fault.
   const FloatingPointControl control = CurrentFloatingPointControl();
   TrapFrame frame;
   frame.outer = gInnermost;
   gInnermost = &frame;
   if (setjmp(frame.landing) == 0) {
-    body(context);
+    body();
     gInnermost = frame.outer;
     return true;
   }

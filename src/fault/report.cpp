@@ -1,9 +1,11 @@
+// The fault report and the process end. Portable.
 #include "fault/report.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "console/output.h"
+#include "fault/check_io.h"
 #include "fault/format_text.h"
 #include "platform/platform.h"
 
@@ -11,10 +13,6 @@ namespace coordentry {
 namespace {
 
 constexpr std::uintptr_t kImageCodeStart = 0x1000;  // where code starts past a module's headers
-
-// The dialogue's I/O check, handed over by the top-level fault handler: the
-// report calls it once more, so the dialogue's layer stays above this one.
-void (*gCheckIo)() = nullptr;
 
 // The report under way, kept outside its stack: should a fault end it, what
 // it had made and how far it had come are still known.
@@ -66,14 +64,11 @@ void WriteReport() {
 
 }  // namespace
 
-void UseIoCheck(void (*checkIo)()) { gCheckIo = checkIo; }
-
 std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
                                std::size_t capacity) {
   FaultModule module = LocateFault(reinterpret_cast<std::uintptr_t>(address));
-  char name[platform::kPathCapacity];
-  FormatTemplate(name, sizeof name, "%s",
-                 {FormatArgument::Text(PathTail(module.path, platform::kPathSeparators))});
+  // A tail of a path that fits kPathCapacity: a name of 260 characters at most.
+  const char* name = PathTail(module.path, platform::kPathSeparators);
   const char* message = fault.Message();
   std::size_t length = std::strlen(message);
   const char* terminator = length != 0 && message[length - 1] != '.' ? "." : "";
@@ -91,7 +86,7 @@ void ReportFault(const Exception& fault, const void* address) {
   DrainOutput();
   // A code still pending, or a failure of that drain, is reported instead.
   gReport.step = Step::Checking;
-  gCheckIo();
+  CheckIo();
   WriteReport();
   EndProcess(1);
 }
@@ -113,7 +108,7 @@ void DrainAtTheNormalEnd() {
   DrainOutput();
   // The tail of redirected output goes out here: its loss is a failed write
   // like any other, not a success.
-  gCheckIo();
+  CheckIo();
 }
 
 void EndProcess(int exitCode) {

@@ -1,4 +1,4 @@
-// The fault report and the process end.
+// The fault report and the process end. Portable.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +15,6 @@ inline constexpr std::size_t kReportCapacity = 1024;
 // the zero.
 std::size_t FormatFaultMessage(const Exception& fault, const void* address, char* buffer,
                                std::size_t capacity);
-
-// The I/O check that ReportFault calls before it writes: the dialogue's
-// CheckIo, which raises EInOutError when a code is pending.
-void UseIoCheck(void (*checkIo)());
 
 // Hands pending output over, checks the I/O status once more (a code still
 // pending is raised and reported in place of `fault`), writes the report to

@@ -1,3 +1,4 @@
+// Start-up and the top-level fault handler. Portable.
 #include "fault/top_level.h"
 
 #include "console/io_status.h"
@@ -9,38 +10,12 @@
 namespace coordentry {
 namespace {
 
-struct DialogueCall {
-  void (*run)();
-};
-
-void RunDialogueBody(void* call) { static_cast<DialogueCall*>(call)->run(); }
-
-void ReportBody(void* caught) {
-  const CaughtFault& fault = *static_cast<const CaughtFault*>(caught);
-  ReportFault(*fault.fault, fault.address);
-}
-
-void AbandonBody(void*) { AbandonReport(); }
-
-void NormalEndBody(void*) { DrainAtTheNormalEnd(); }
-
-struct Attempt {
-  void (*body)(void*);
-  void* context;
-  CaughtFault caught;
-};
-
-void RunAttempt(void* attempt) {
-  Attempt& run = *static_cast<Attempt*>(attempt);
-  RunTrapped(run.body, run.context, run.caught);
-}
-
 // Runs `body`, which ends the process, on the report stack; returns the fault
 // that ended it instead.
-CaughtFault OnReportStack(void (*body)(void*), void* context) {
-  Attempt attempt{body, context, {}};
-  platform::Active().RunOnReportStack(RunAttempt, &attempt);
-  return attempt.caught;
+CaughtFault OnReportStack(FunctionRef<void()> body) {
+  CaughtFault caught;
+  platform::Active().RunOnReportStack([&] { RunTrapped(body, caught); });
+  return caught;
 }
 
 }  // namespace
@@ -55,19 +30,18 @@ void StartUp() {
   SetOverflowSink(DeliverFloatingPointOverflow);
 }
 
-void RunUnderTopLevelFaultHandler(void (*dialogue)(), void (*checkIo)()) {
-  UseIoCheck(checkIo);
+void RunUnderTopLevelFaultHandler(void (*dialogue)()) {
   CaughtFault caught;
-  DialogueCall call{dialogue};
-  if (RunTrapped(RunDialogueBody, &call, caught) && RunTrapped(NormalEndBody, nullptr, caught)) {
+  if (RunTrapped(dialogue, caught) && RunTrapped(DrainAtTheNormalEnd, caught)) {
     EndProcess(0);
   }
   // ReportFault ends the process. The fault its own I/O check raises takes
   // the place of the one it reports, once; any other fault while reporting
   // ends the process at once, and so does a fault while ending it.
-  caught = OnReportStack(ReportBody, &caught);
-  if (ReportCheckWasUnderWay()) caught = OnReportStack(ReportBody, &caught);
-  OnReportStack(AbandonBody, nullptr);
+  const auto report = [&caught] { ReportFault(*caught.fault, caught.address); };
+  caught = OnReportStack(report);
+  if (ReportCheckWasUnderWay()) caught = OnReportStack(report);
+  OnReportStack([] { AbandonReport(); });
   platform::Active().ExitProcess(1);
   __builtin_unreachable();
 }

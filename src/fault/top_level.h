@@ -1,4 +1,4 @@
-// Start-up and the top-level fault handler.
+// Start-up and the top-level fault handler. Portable.
 #pragma once
 
 namespace coordentry {
@@ -8,8 +8,7 @@ namespace coordentry {
 void StartUp();
 
 // Runs `dialogue` with every fault that leaves it reported: exit code 0 when
-// it returns, 1 after a report. `checkIo` is the dialogue's I/O check, which
-// the report calls once more before it writes. Does not return.
-[[noreturn]] void RunUnderTopLevelFaultHandler(void (*dialogue)(), void (*checkIo)());
+// it returns, 1 after a report. Does not return.
+[[noreturn]] void RunUnderTopLevelFaultHandler(void (*dialogue)());
 
 }  // namespace coordentry

@@ -1,3 +1,4 @@
+// Code page 1251 against UTF-8. Portable.
 #include "platform/cp1251_utf8.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The operating system as the rest of the program sees it: one narrow table of
 // operations. The program calls only these; the native backend for the system
-// it is built for (native.cpp) fills the table, and a test can put a scripted
+// it is built for (native.h) fills the table, and a test can put a scripted
 // table in its place.
 //
 // Portable: this header names no operating system's types or calls.
@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/function_ref.h"
 
 namespace coordentry::platform {
 
@@ -92,9 +94,10 @@ struct Operations {
   bool (*ExecutablePath)(char* path, std::size_t capacity);
   // Converts a report text in place from the ANSI to the OEM code page.
   void (*ConvertToOem)(char* text);
-  // The last-chance filter: false (continue searching) when a debugger is
-  // attached to the process and should see the fault itself.
-  bool (*LastChanceFilter)();
+  // Whether a fault is to be reported, asked of the last-chance filter: false
+  // when a debugger is attached to the process and should see the fault
+  // itself.
+  bool (*ShouldReportFault)();
   // Puts in place the traps that turn processor faults into calls of `sink`,
   // and keeps the process alive when a write meets a closed pipe or the file
   // size limit.
@@ -102,10 +105,10 @@ struct Operations {
   // Puts back what InstallFaultTraps replaced (for a test that installs the
   // traps for a while).
   void (*RemoveFaultTraps)();
-  // Runs `body(context)` on a stack kept for the fault report, so that a
-  // report has room however little the thread's own stack has left; returns
-  // when `body` returns.
-  void (*RunOnReportStack)(void (*body)(void*), void* context);
+  // Runs `body` on a stack kept for the fault report, so that a report has
+  // room however little the thread's own stack has left; returns when `body`
+  // returns.
+  void (*RunOnReportStack)(FunctionRef<void()> body);
   // Ends the process with the exit code; never returns.
   void (*ExitProcess)(int exitCode);
 };

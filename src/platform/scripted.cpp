@@ -1,3 +1,4 @@
+// The scripted operating system of the tests. Portable.
 #include "platform/scripted.h"
 
 #include <algorithm>
@@ -186,7 +187,7 @@ bool ScriptedExecutablePath(char* path, std::size_t capacity) {
 
 void ScriptedConvertToOem(char*) { gScript.events.push_back("oem"); }
 
-bool ScriptedLastChanceFilter() { return !gScript.debuggerAttached; }
+bool ScriptedShouldReportFault() { return !gScript.debuggerAttached; }
 
 void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
 
@@ -198,7 +199,7 @@ void ScriptedInstallFaultTraps(ProcessorFaultSink sink) { gScript.sink = sink; }
 
 void ScriptedRemoveFaultTraps() { gScript.sink = nullptr; }
 
-void ScriptedRunOnReportStack(void (*body)(void*), void* context) { body(context); }
+void ScriptedRunOnReportStack(FunctionRef<void()> body) { body(); }
 
 constexpr Operations kScripted = {
     .SetConsoleInputCodePage = InputCodePage,
@@ -215,7 +216,7 @@ constexpr Operations kScripted = {
     .FindModule = ScriptedFindModule,
     .ExecutablePath = ScriptedExecutablePath,
     .ConvertToOem = ScriptedConvertToOem,
-    .LastChanceFilter = ScriptedLastChanceFilter,
+    .ShouldReportFault = ScriptedShouldReportFault,
     .InstallFaultTraps = ScriptedInstallFaultTraps,
     .RemoveFaultTraps = ScriptedRemoveFaultTraps,
     .RunOnReportStack = ScriptedRunOnReportStack,

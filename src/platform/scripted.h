@@ -1,6 +1,6 @@
 // A scripted operating system for tests: input comes as chunks of bytes or
 // as failures with a code, every write call is recorded with its bytes, and
-// each stream's availability and device class are set by the test.
+// each stream's availability and device class are set by the test. Portable.
 #pragma once
 
 #include <cstdint>

@@ -7,15 +7,16 @@
 // software arithmetic (COORDENTRY_SOFT_EXTENDED). Elsewhere the processor's
 // environment is reached through <cfenv> (portable/). Nothing else in the
 // program depends on the processor. It talks to no operating system.
+// Portable: the choice of the processor's code is made here.
 #pragma once
 
-#include "processor/soft/extended_real.inc"
+#include "processor/soft/soft_arithmetic.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #define COORDENTRY_X87 1
-#include "processor/x87/extended_real.inc"
+#include "processor/x87/x87_arithmetic.h"
 #else
-#include "processor/portable/extended_real.inc"
+#include "processor/portable/floating_point_control.h"
 #endif
 
 namespace coordentry {

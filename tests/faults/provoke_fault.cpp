@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 #endif
 
-#include "dialogue/check_io.h"
 #include "fault/top_level.h"
 
 namespace {
@@ -154,5 +153,5 @@ int main(int argc, char** argv) {
   }
   if (gChosen == nullptr) return 2;
   coordentry::StartUp();
-  coordentry::RunUnderTopLevelFaultHandler(RunChosen, coordentry::CheckIo);
+  coordentry::RunUnderTopLevelFaultHandler(RunChosen);
 }

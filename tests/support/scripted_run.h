@@ -21,8 +21,7 @@ inline void Feed(platform::Script& script, std::initializer_list<std::string> ch
 template <class Body>
 std::optional<CaughtFault> Trapped(Body body) {
   CaughtFault caught;
-  bool completed =
-      RunTrapped([](void* context) { (*static_cast<Body*>(context))(); }, &body, caught);
+  bool completed = RunTrapped(body, caught);
   if (completed) return std::nullopt;
   return caught;
 }

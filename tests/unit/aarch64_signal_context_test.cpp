@@ -1,4 +1,4 @@
-// What the 64-bit ARM signal context tells about a fault: read or write from
+// What the 64-bit ARM decoder tells about a fault: read, write or fetch from
 // the kernel's syndrome record or, without one (qemu's user-mode emulation),
 // from the faulting instruction; and which instructions are privileged.
 // Built for 64-bit ARM only.
@@ -8,11 +8,8 @@
 
 #include <gtest/gtest.h>
 
-// The test uses only part of the decoding.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include "platform/linux/aarch64/signal_context.inc"
-#pragma GCC diagnostic pop
+#include "platform/linux/aarch64/a64_instructions.h"
+#include "platform/linux/signal_decoder.h"
 
 namespace coordentry::platform {
 namespace {
@@ -64,7 +61,8 @@ const Instruction kInstructions[] = {
 
 TEST(Aarch64Instructions, WritesMemoryForEachLoadAndStoreForm) {
   for (const Instruction& instruction : kInstructions) {
-    EXPECT_EQ(WritesMemory(instruction.encoding), instruction.writes) << instruction.assembly;
+    EXPECT_EQ(a64::WritesMemory(instruction.encoding), instruction.writes)
+        << instruction.assembly;
   }
 }
 
@@ -77,8 +75,7 @@ TEST(Aarch64Instructions, PrivilegedAreTheSystemInstructions) {
       {0xd43e0000, false},  // brk #0xf000
   };
   for (auto [encoding, privileged] : kCases) {
-    EXPECT_EQ(IsPrivilegedInstruction(reinterpret_cast<std::uintptr_t>(&encoding)), privileged)
-        << std::hex << encoding;
+    EXPECT_EQ(a64::IsSystemInstruction(encoding), privileged) << std::hex << encoding;
   }
 }
 
@@ -106,10 +103,19 @@ class FaultContext {
 
   void FetchFailed() { context_.uc_mcontext.fault_address = context_.uc_mcontext.pc; }
 
-  const ucontext_t& context() const { return context_; }
+  // The access the decoder reads from the fault's signal.
+  decoder::Access Access() const {
+    return decoder::AccessOf(FaultSignal{SIGSEGV, info_, context_});
+  }
+
+  // Whether the decoder finds the faulting instruction privileged.
+  bool Privileged() const {
+    return decoder::IsPrivilegedInstruction(FaultSignal{SIGILL, info_, context_});
+  }
 
  private:
   std::uint32_t instruction_;
+  siginfo_t info_{};
   ucontext_t context_;
   std::size_t used_ = 0;
 };
@@ -125,19 +131,19 @@ TEST(Aarch64Syndrome, DecidesWhenTheKernelGivesOne) {
   struct Case {
     const char* name;
     std::uint64_t syndrome;
-    bool write;
+    decoder::Access access;
   };
   const Case kCases[] = {
-      {"data abort, write", kDataAbort | kWrite, true},
-      {"data abort, read", kDataAbort, false},
-      {"cache maintenance", kDataAbort | kWrite | kCacheMaintenance, false},
-      {"instruction abort", kInstructionAbort | kWrite, false},
+      {"data abort, write", kDataAbort | kWrite, decoder::Access::Write},
+      {"data abort, read", kDataAbort, decoder::Access::Read},
+      {"cache maintenance", kDataAbort | kWrite | kCacheMaintenance, decoder::Access::Read},
+      {"instruction abort", kInstructionAbort | kWrite, decoder::Access::Fetch},
   };
   for (const Case& c : kCases) {
     // The instruction says the opposite: the syndrome must win.
-    FaultContext fault(c.write ? kLoad : kStore);
+    FaultContext fault(c.access == decoder::Access::Write ? kLoad : kStore);
     fault.AddSyndrome(c.syndrome);
-    EXPECT_EQ(WasWrite(fault.context()), c.write) << c.name;
+    EXPECT_EQ(fault.Access(), c.access) << c.name;
   }
 }
 
@@ -145,18 +151,25 @@ TEST(Aarch64Syndrome, WithoutOneTheInstructionDecides) {
   for (std::uint32_t instruction : {kStore, kLoad}) {
     FaultContext fault(instruction);
     fault.Append(_aarch64_ctx{0, 0});
-    EXPECT_EQ(WasWrite(fault.context()), instruction == kStore) << std::hex << instruction;
+    const decoder::Access expected =
+        instruction == kStore ? decoder::Access::Write : decoder::Access::Read;
+    EXPECT_EQ(fault.Access(), expected) << std::hex << instruction;
   }
   // A record that claims more than the area holds ends the search.
   FaultContext broken(kStore);
   broken.Append(_aarch64_ctx{0x12345678, 8192});
-  EXPECT_TRUE(WasWrite(broken.context()));
+  EXPECT_EQ(broken.Access(), decoder::Access::Write);
 }
 
-TEST(Aarch64Syndrome, AnInstructionThatCouldNotBeFetchedIsARead) {
+TEST(Aarch64Syndrome, AnInstructionThatCouldNotBeFetchedIsAFetch) {
   FaultContext fault(kStore);
   fault.FetchFailed();
-  EXPECT_FALSE(WasWrite(fault.context()));
+  EXPECT_EQ(fault.Access(), decoder::Access::Fetch);
+}
+
+TEST(Aarch64Decoder, ThePrivilegeIsReadAtTheFaultingInstruction) {
+  EXPECT_TRUE(FaultContext(0xd50342df).Privileged());   // msr daifset, #2
+  EXPECT_FALSE(FaultContext(kStore).Privileged());
 }
 
 }  // namespace

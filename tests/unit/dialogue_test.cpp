@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "console/io_status.h"
-#include "dialogue/check_io.h"
+#include "fault/check_io.h"
 #include "dialogue/prompts.h"
 #include "fault/fault_kinds.h"
 #include "fault/fault_store.h"

@@ -17,7 +17,6 @@
 
 #include "console/io_status.h"
 #include "console/output.h"
-#include "dialogue/check_io.h"
 #include "dialogue/triangle_table.h"
 #include "fault/fault_store.h"
 #include "fault/format_text.h"
@@ -119,7 +118,7 @@ TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
 
 // The scripted process, run from start-up to its end under the top-level handler.
 int RunProgram() {
-  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); });
+  return platform::RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
 }
 
 TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
@@ -197,7 +196,7 @@ TEST(ReportFault, UnderADebuggerNoReportIsMade) {
 // puts in place delivers it.
 int RunDeliveringAnOverflow() {
   return platform::RunUntilExit([] {
-    RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); }, CheckIo);
+    RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); });
   });
 }
 
@@ -236,7 +235,9 @@ TEST(ReportFault, APendingCodeIsReportedInsteadAndNamesTheReport) {
   InModuleOffTheCode(script);
   IoStatus = 106;
   EXPECT_EQ(platform::RunUntilExit([] {
-              RunUnderTopLevelFaultHandler([] { RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020)); }, CheckIo);
+              RunUnderTopLevelFaultHandler([] {
+                RaiseFault(MakeFault<EOverflow>("Floating point overflow"), At(0x00000020));
+              });
             }),
             1);
   std::string offset;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "dialogue/check_io.h"
+#include "fault/check_io.h"
 #include "fault/top_level.h"
 #include "platform/posix/stream_loops.h"
 #include "support/scripted_run.h"
@@ -228,7 +228,7 @@ ScriptedRun RunWithStreamsNotReady(std::size_t notReady) {
     script.writesNotReady.insert(i);
   }
   const int exitCode =
-      RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue, CheckIo); });
+      RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
   return {exitCode, TheScript()};
 }
 

@@ -1,3 +1,4 @@
+// The loops of the POSIX standard streams. Generic POSIX code.
 #include "platform/posix/stream_loops.h"
 
 #include <cerrno>

@@ -1,15 +1,14 @@
 // The powers of ten that scale a real, each the nearest extended value, and
-// the same as divisors with their reciprocals made at compile time.
+// the same as divisors with their reciprocals made at compile time. Portable.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
+#include "processor/soft/powers_of_ten_bits.h"
 #include "processor/soft/soft_extended.h"
 
 namespace coordentry::soft {
-
-#include "processor/soft/powers_of_ten_bits.inc"
 
 template <std::size_t N>
 constexpr std::array<SoftDivisor, N> Divisors(const SoftExtended (&powers)[N]) {

@@ -1,3 +1,4 @@
+// The software extended arithmetic's general operations. Portable.
 #include "processor/soft/soft_extended.h"
 
 #include <algorithm>

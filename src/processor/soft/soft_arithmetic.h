@@ -1,6 +1,8 @@
 // The software extended arithmetic as the conversion and the store use it,
 // on any processor. Its overflows are no trap: it hands them to the sink the
-// program puts in place at start-up.
+// program puts in place at start-up. Portable: no processor, no system.
+#pragma once
+
 #include <cstdint>
 
 #include "processor/soft/powers_of_ten.h"
@@ -47,10 +49,7 @@ struct SoftArithmetic {
   static Value Quotient(std::uint64_t digits, unsigned places) {
     return soft::IntegerQuotient(digits, places);
   }
-  static Value ApplySign(Value v, bool negative) {
-    const std::uint16_t sign = negative ? soft::kSignBit : 0;
-    return {v.significand, static_cast<std::uint16_t>(v.signExponent ^ sign)};
-  }
+  static Value ApplySign(Value v, bool negative) { return soft::ApplySign(v, negative); }
   static Value Zero() { return soft::Zero(); }
   static Value Infinity() { return soft::Infinity(); }
   static void SurfacePendingTrap(Value&) {}  // an overflow is signalled where it arises

@@ -1,13 +1,13 @@
 // The traps of processor faults on POSIX: the signals the processor's faults
 // arrive as, unblocked and caught on a stack of their own, each with the
 // action and the blocking it had before kept so that they can be put back.
-// Generic POSIX code: what a signal means is asked of the kernel's backend,
-// which defines, before this file,
-//   bool SentByAProcess(int signal, const siginfo_t&, const ucontext_t&);
-//   bool DebuggerAttached();   (a debugger should see the fault itself)
-//   ProcessorException Translate(int signal, const siginfo_t&, const ucontext_t&);
+// POSIX: generic code; what a signal means is asked of the kernel's folder
+// (kernel.h).
 #include <csignal>
 #include <iterator>
+
+#include "platform/native.h"
+#include "platform/posix/kernel.h"
 
 namespace coordentry::platform {
 namespace {
@@ -31,22 +31,25 @@ KeptActions gKept;
 alignas(64) unsigned char gSignalStack[64 * 1024];
 
 void OnFaultSignal(int signal, siginfo_t* info, void* context) {
-  if (SentByAProcess(signal, *info, *static_cast<ucontext_t*>(context))) {
+  const FaultSignal fault{signal, *info, *static_cast<const ucontext_t*>(context)};
+  if (kernel::SentByAProcess(fault)) {
     // No fault of the program's: the signal does what it does by default.
     std::signal(signal, SIG_DFL);
     raise(signal);
     return;
   }
-  if (DebuggerAttached()) {
+  if (kernel::DebuggerAttached()) {
     // Hand the fault back: with the default action in place, the faulting
     // instruction runs again and the debugger sees the signal.
     std::signal(signal, SIG_DFL);
     return;
   }
-  gSink(Translate(signal, *info, *static_cast<ucontext_t*>(context)));
+  gSink(kernel::TranslateFault(fault));
 }
 
-void PosixInstallFaultTraps(ProcessorFaultSink sink) {
+}  // namespace
+
+void native::InstallFaultTraps(ProcessorFaultSink sink) {
   gSink = sink;
   stack_t alternate{};
   alternate.ss_sp = gSignalStack;
@@ -80,7 +83,7 @@ void PosixInstallFaultTraps(ProcessorFaultSink sink) {
   gKept.kept = true;
 }
 
-void PosixRemoveFaultTraps() {
+void native::RemoveFaultTraps() {
   if (!gKept.kept) return;
   for (std::size_t i = 0; i < std::size(kTrapSignals); ++i) {
     sigaction(kTrapSignals[i], &gKept.traps[i], nullptr);
@@ -97,5 +100,4 @@ void PosixRemoveFaultTraps() {
   gKept.kept = false;
 }
 
-}  // namespace
 }  // namespace coordentry::platform

@@ -1,14 +1,14 @@
 // The report's text and the process end on POSIX. Generic POSIX code only.
 #include <unistd.h>
 
-namespace coordentry::platform {
-namespace {
+#include "platform/native.h"
 
-void PosixConvertToOem(char*) {
+namespace coordentry::platform {
+
+void native::ConvertToOem(char*) {
   // POSIX has no OEM code page: the report's bytes stay as they are.
 }
 
-[[noreturn]] void PosixExitProcess(int exitCode) { _exit(exitCode); }
+[[noreturn]] void native::ExitProcess(int exitCode) { _exit(exitCode); }
 
-}  // namespace
 }  // namespace coordentry::platform

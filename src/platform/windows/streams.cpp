@@ -2,14 +2,13 @@
 //
 // Bytes go through unchanged in both directions: the console shows and
 // delivers them in its own code pages, which the dialogue sets to 1251.
+// Windows code.
 
+#include "platform/native.h"
 #include "platform/windows/windows_api.h"
 
 namespace coordentry::platform {
 namespace {
-
-void WindowsSetConsoleInputCodePage(unsigned codePage) { SetConsoleCP(codePage); }
-void WindowsSetConsoleOutputCodePage(unsigned codePage) { SetConsoleOutputCP(codePage); }
 
 // Only INVALID_HANDLE_VALUE says the stream cannot be had. A process started
 // without a stream holds a null handle for it, which goes the way of any
@@ -21,13 +20,18 @@ Handle StandardStream(DWORD which) {
   return reinterpret_cast<Handle>(handle);
 }
 
-Handle WindowsStandardInput() { return StandardStream(STD_INPUT_HANDLE); }
-Handle WindowsStandardOutput() { return StandardStream(STD_OUTPUT_HANDLE); }
-Handle WindowsStandardError() { return StandardStream(STD_ERROR_HANDLE); }
-
 HANDLE AsHandle(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
-DeviceClass WindowsClassify(Handle handle) {
+}  // namespace
+
+void native::SetConsoleInputCodePage(unsigned codePage) { SetConsoleCP(codePage); }
+void native::SetConsoleOutputCodePage(unsigned codePage) { SetConsoleOutputCP(codePage); }
+
+Handle native::StandardInput() { return StandardStream(STD_INPUT_HANDLE); }
+Handle native::StandardOutput() { return StandardStream(STD_OUTPUT_HANDLE); }
+Handle native::StandardError() { return StandardStream(STD_ERROR_HANDLE); }
+
+DeviceClass native::Classify(Handle handle) {
   switch (GetFileType(AsHandle(handle))) {
     case FILE_TYPE_CHAR:
       return DeviceClass::Character;
@@ -38,10 +42,10 @@ DeviceClass WindowsClassify(Handle handle) {
   }
 }
 
-void WindowsRelease(Handle handle) { CloseHandle(AsHandle(handle)); }
+void native::Release(Handle handle) { CloseHandle(AsHandle(handle)); }
 
-bool WindowsRead(Handle handle, unsigned char* buffer, std::uint32_t capacity,
-                 std::uint32_t* delivered, std::int32_t* errorCode) {
+bool native::Read(Handle handle, unsigned char* buffer, std::uint32_t capacity,
+                  std::uint32_t* delivered, std::int32_t* errorCode) {
   DWORD got = 0;
   if (ReadFile(AsHandle(handle), buffer, capacity, &got, nullptr)) {
     *delivered = got;
@@ -57,13 +61,12 @@ bool WindowsRead(Handle handle, unsigned char* buffer, std::uint32_t capacity,
   return false;
 }
 
-bool WindowsWrite(Handle handle, const unsigned char* bytes, std::uint32_t count,
-                  std::int32_t* errorCode) {
+bool native::Write(Handle handle, const unsigned char* bytes, std::uint32_t count,
+                   std::int32_t* errorCode) {
   DWORD put = 0;
   if (WriteFile(AsHandle(handle), bytes, count, &put, nullptr)) return true;
   *errorCode = static_cast<std::int32_t>(GetLastError());
   return false;
 }
 
-}  // namespace
 }  // namespace coordentry::platform

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace coordentry::platform {
-namespace {
+#include "platform/native.h"
+#include "platform/posix/kernel.h"
 
-bool DebuggerAttached() {
+namespace coordentry::platform {
+
+bool kernel::DebuggerAttached() {
   // "TracerPid:" in /proc/self/status names the process tracing this one.
   int file = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
   if (file < 0) return false;
@@ -24,7 +26,6 @@ bool DebuggerAttached() {
   return *field != '0';
 }
 
-bool LinuxLastChanceFilter() { return !DebuggerAttached(); }
+bool native::ShouldReportFault() { return !kernel::DebuggerAttached(); }
 
-}  // namespace
 }  // namespace coordentry::platform

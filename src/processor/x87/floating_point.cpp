@@ -1,4 +1,9 @@
-// The x87 and SSE control registers. Processor code only.
+// The x87 and SSE control registers. Processor: x86 only, compiled to
+// nothing elsewhere (extended_real.h).
+#include "processor/extended_real.h"
+
+#if defined(COORDENTRY_X87)
+
 namespace coordentry {
 namespace {
 
@@ -35,3 +40,5 @@ void ResetFloatingPointState(const FloatingPointControl& control) {
 }
 
 }  // namespace coordentry
+
+#endif

@@ -1,5 +1,11 @@
 // Made by tools/make_powers_of_ten.py; do not edit.
 // Each entry is the x87 extended value nearest the power of ten, as its bits.
+// Portable: numbers only.
+#pragma once
+
+#include "processor/soft/soft_extended.h"
+
+namespace coordentry::soft {
 
 inline constexpr SoftExtended kPowersOfTen[32] = {
     {0x8000000000000000, 0x3FFF},  // 1e0
@@ -67,3 +73,5 @@ inline constexpr SoftExtended kPowersOfTen512[10] = {
     {0xC46052028A20979B, 0x7525},  // 1e4096
     {0xAE3511626ED559F0, 0x7BCA},  // 1e4608
 };
+
+}  // namespace coordentry::soft

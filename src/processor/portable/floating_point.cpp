@@ -1,6 +1,13 @@
 // The floating-point environment through <cfenv>. The conversion and the
 // store compute in software and signal their own overflows, so no trap is
 // asked of the processor: round to nearest is all the run needs of it.
+// Portable: compiled to nothing where the x87 serves (extended_real.h).
+#include "processor/extended_real.h"
+
+#if !defined(COORDENTRY_X87)
+
+#include <cfenv>
+
 namespace coordentry {
 
 void SetFloatingPointEnvironment() {
@@ -22,3 +29,5 @@ void ResetFloatingPointState(const FloatingPointControl& control) {
 }
 
 }  // namespace coordentry
+
+#endif

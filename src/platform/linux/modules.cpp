@@ -6,6 +6,8 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
+#include "platform/native.h"
+
 namespace coordentry::platform {
 namespace {
 
@@ -56,11 +58,13 @@ void CopyPath(const char* from, char* to, std::size_t capacity) {
 constexpr char kGone[] = " (deleted)";
 constexpr std::size_t kGoneLength = sizeof kGone - 1;
 
+}  // namespace
+
 // The executable's path as /proc shows it, without that mark; where /proc
 // is missing, the path the program was started by, which the kernel hands
 // every process. The mark is taken off before the path is cut to `capacity`,
 // so that no part of it stays behind.
-bool LinuxExecutablePath(char* path, std::size_t capacity) {
+bool native::ExecutablePath(char* path, std::size_t capacity) {
   char shown[kPathCapacity + kGoneLength];
   ssize_t length = readlink("/proc/self/exe", shown, sizeof shown - 1);
   if (length > 0) {
@@ -78,18 +82,17 @@ bool LinuxExecutablePath(char* path, std::size_t capacity) {
   return true;
 }
 
-bool LinuxFindModule(std::uintptr_t address, ModuleInfo* module) {
+bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
   ModuleSearch search{address, false, 0, nullptr};
   dl_iterate_phdr(MatchModule, &search);
   if (!search.found) return false;
   module->base = search.base;
   // The executable itself is listed without a name.
   if (search.name == nullptr || search.name[0] == '\0') {
-    return LinuxExecutablePath(module->path, sizeof module->path);
+    return ExecutablePath(module->path, sizeof module->path);
   }
   CopyPath(search.name, module->path, sizeof module->path);
   return true;
 }
 
-}  // namespace
 }  // namespace coordentry::platform

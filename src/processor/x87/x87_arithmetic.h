@@ -1,5 +1,7 @@
 // The x87: the reals are read in its 80-bit extended format, and its traps
-// make the floating-point faults. Processor code only: no operating system.
+// make the floating-point faults. Processor: x86 only, no operating system.
+#pragma once
+
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -7,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "processor/soft/powers_of_ten.h"
+#include "processor/soft/soft_extended.h"
 
 namespace coordentry {
 

@@ -1,6 +1,8 @@
 // A processor without the x87: the reals are computed by the software
 // arithmetic alone, and the processor's own environment is reached through
-// the C library's <cfenv>. Processor code only: no operating system.
+// the C library's <cfenv>. Portable: any processor, no operating system.
+#pragma once
+
 #include <cfenv>
 
 namespace coordentry {

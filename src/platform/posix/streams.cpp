@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/cp1251_utf8.h"
+#include "platform/native.h"
 #include "platform/posix/stream_loops.h"
 
 namespace coordentry::platform {
@@ -20,35 +21,37 @@ constexpr int kStreamCount = 3;
 bool gIsTerminal[kStreamCount];
 TerminalInput gTerminalInput;
 
-void IgnoreCodePage(unsigned) {
-  // A POSIX terminal has no code page to set; the conversion above stands in.
-}
-
 Handle StandardStream(int descriptor) {
   if (fcntl(descriptor, F_GETFD) == -1) return kNoHandle;
   gIsTerminal[descriptor] = isatty(descriptor) == 1;
   return descriptor;
 }
 
-Handle PosixStandardInput() { return StandardStream(STDIN_FILENO); }
-Handle PosixStandardOutput() { return StandardStream(STDOUT_FILENO); }
-Handle PosixStandardError() { return StandardStream(STDERR_FILENO); }
-
 bool IsTerminal(Handle handle) {
   return handle >= 0 && handle < kStreamCount && gIsTerminal[handle];
 }
 
-DeviceClass PosixClassify(Handle handle) {
+}  // namespace
+
+// A POSIX terminal has no code page to set; the conversion above stands in.
+void native::SetConsoleInputCodePage(unsigned) {}
+void native::SetConsoleOutputCodePage(unsigned) {}
+
+Handle native::StandardInput() { return StandardStream(STDIN_FILENO); }
+Handle native::StandardOutput() { return StandardStream(STDOUT_FILENO); }
+Handle native::StandardError() { return StandardStream(STDERR_FILENO); }
+
+DeviceClass native::Classify(Handle handle) {
   struct stat status;
   if (fstat(static_cast<int>(handle), &status) != 0) return DeviceClass::Unusable;
   // A terminal, /dev/null and /dev/full alike are character devices.
   return S_ISCHR(status.st_mode) ? DeviceClass::Character : DeviceClass::Other;
 }
 
-void PosixRelease(Handle handle) { close(static_cast<int>(handle)); }
+void native::Release(Handle handle) { close(static_cast<int>(handle)); }
 
-bool PosixRead(Handle handle, unsigned char* buffer, std::uint32_t capacity,
-               std::uint32_t* delivered, std::int32_t* errorCode) {
+bool native::Read(Handle handle, unsigned char* buffer, std::uint32_t capacity,
+                  std::uint32_t* delivered, std::int32_t* errorCode) {
   const int descriptor = static_cast<int>(handle);
   if (IsTerminal(handle)) {
     return ReadTerminal(kSystemStreamCalls, descriptor, gTerminalInput, buffer, capacity,
@@ -63,8 +66,8 @@ bool PosixRead(Handle handle, unsigned char* buffer, std::uint32_t capacity,
   return true;
 }
 
-bool PosixWrite(Handle handle, const unsigned char* bytes, std::uint32_t count,
-                std::int32_t* errorCode) {
+bool native::Write(Handle handle, const unsigned char* bytes, std::uint32_t count,
+                   std::int32_t* errorCode) {
   const int descriptor = static_cast<int>(handle);
   if (IsTerminal(handle)) {
     return WriteTerminal(kSystemStreamCalls, descriptor, bytes, count, errorCode);
@@ -72,5 +75,4 @@ bool PosixWrite(Handle handle, const unsigned char* bytes, std::uint32_t count,
   return WriteAll(kSystemStreamCalls, descriptor, bytes, count, errorCode);
 }
 
-}  // namespace
 }  // namespace coordentry::platform

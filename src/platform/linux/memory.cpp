@@ -10,13 +10,17 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/native.h"
+
 namespace coordentry::platform {
 namespace {
 
 // A smaller block holds no whole huge page.
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-void* LinuxObtainZeroedBlock(std::size_t bytes) {
+}  // namespace
+
+void* native::ObtainZeroedBlock(std::size_t bytes) {
   // calloc rather than mmap: an allocator that stands in for the C library's,
   // as AddressSanitizer's does, sees the request and may refuse it.
   void* block = std::calloc(bytes, 1);
@@ -36,7 +40,6 @@ void* LinuxObtainZeroedBlock(std::size_t bytes) {
   return block;
 }
 
-void LinuxReleaseZeroedBlock(void* block, std::size_t) { std::free(block); }
+void native::ReleaseZeroedBlock(void* block, std::size_t) { std::free(block); }
 
-}  // namespace
 }  // namespace coordentry::platform

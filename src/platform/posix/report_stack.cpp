@@ -4,6 +4,8 @@
 // context calls).
 #include <ucontext.h>
 
+#include "platform/native.h"
+
 namespace coordentry::platform {
 namespace {
 
@@ -24,18 +26,19 @@ constexpr bool kSwitchStacks = true;
 alignas(64) unsigned char gReportStack[64 * 1024];
 ucontext_t gReportContext;
 ucontext_t gCallerContext;
-void (*gReportBody)(void*);
-void* gReportArgument;
+// The body under way; makecontext passes it no argument.
+const FunctionRef<void()>* gReportBody;
 
-void EnterReportStack() { gReportBody(gReportArgument); }
+void EnterReportStack() { (*gReportBody)(); }
 
-void PosixRunOnReportStack(void (*body)(void*), void* context) {
+}  // namespace
+
+void native::RunOnReportStack(FunctionRef<void()> body) {
   if (!kSwitchStacks || getcontext(&gReportContext) != 0) {
-    body(context);
+    body();
     return;
   }
-  gReportBody = body;
-  gReportArgument = context;
+  gReportBody = &body;
   gReportContext.uc_stack.ss_sp = gReportStack;
   gReportContext.uc_stack.ss_size = sizeof gReportStack;
   // When the body returns, the caller goes on.
@@ -44,5 +47,4 @@ void PosixRunOnReportStack(void (*body)(void*), void* context) {
   swapcontext(&gCallerContext, &gReportContext);
 }
 
-}  // namespace
 }  // namespace coordentry::platform

@@ -1,7 +1,8 @@
 // The software arithmetic's overflows and its store into a double.
-#include <cstring>
+// Portable: no processor, no system.
+#include "processor/soft/soft_arithmetic.h"
 
-#include "processor/extended_real.h"
+#include <cstring>
 
 namespace coordentry {
 namespace {

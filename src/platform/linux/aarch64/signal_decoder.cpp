@@ -1,28 +1,18 @@
 // What a Linux signal context says about a fault on 64-bit ARM: the
 // registers, the syndrome the kernel saves for a fault, and which
-// instructions user code may not run. Processor code for Linux's ucontext
-// only.
+// instructions user code may not run. Linux + processor: Linux's ucontext on
+// 64-bit ARM.
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ucontext.h>
 
+#include "platform/linux/aarch64/a64_instructions.h"
+#include "platform/linux/signal_decoder.h"
+
 namespace coordentry::platform {
 namespace {
-
-std::uintptr_t InstructionPointer(const ucontext_t& context) {
-  return static_cast<std::uintptr_t>(context.uc_mcontext.pc);
-}
-
-// A floating-point fault, where a core traps one at all, is reported at the
-// instruction that raised it.
-std::uintptr_t FloatingPointInstruction(const ucontext_t& context) {
-  return InstructionPointer(context);
-}
-
-std::uintptr_t StackPointer(const ucontext_t& context) {
-  return static_cast<std::uintptr_t>(context.uc_mcontext.sp);
-}
 
 // The instruction at `address`: A64 code is four bytes, little-endian.
 std::uint32_t InstructionAt(std::uintptr_t address) {
@@ -56,17 +46,23 @@ bool FindSyndrome(const mcontext_t& machine, std::uint64_t& syndrome) {
   return false;
 }
 
-// A data abort from user code (exception class 0x24) sets WnR (bit 6) for a
-// write; a cache maintenance instruction (CM, bit 8) sets it too, though it
+// The access a syndrome names. An instruction abort from user code
+// (exception class 0x20) is a fetch; a data abort (0x24) sets WnR (bit 6) for
+// a write, and so does a cache maintenance instruction (CM, bit 8), though it
 // writes nothing.
-bool SyndromeSaysWrite(std::uint64_t syndrome) {
-  return Bits(syndrome, 31, 26) == 0x24 && Bits(syndrome, 8, 8) == 0 && Bits(syndrome, 6, 6) == 1;
+decoder::Access SyndromeAccess(std::uint64_t syndrome) {
+  const std::uint32_t exceptionClass = Bits(syndrome, 31, 26);
+  if (exceptionClass == 0x20) return decoder::Access::Fetch;
+  const bool write =
+      exceptionClass == 0x24 && Bits(syndrome, 8, 8) == 0 && Bits(syndrome, 6, 6) == 1;
+  return write ? decoder::Access::Write : decoder::Access::Read;
 }
 
-// Whether an A64 instruction writes memory, for a fault without a syndrome.
+}  // namespace
+
 // In the loads and stores (bit 27 set, bit 25 clear) bit 22 is the load bit,
 // but for the forms below.
-constexpr bool WritesMemory(std::uint32_t instruction) {
+bool a64::WritesMemory(std::uint32_t instruction) {
   const auto bits = [instruction](int high, int low) { return Bits(instruction, high, low); };
   if (bits(27, 27) != 1 || bits(25, 25) != 0) return false;  // no load or store
   if (bits(29, 27) == 0b011 && bits(24, 24) == 0) return false;  // load literal
@@ -89,29 +85,50 @@ constexpr bool WritesMemory(std::uint32_t instruction) {
   return bits(22, 22) == 0;
 }
 
-bool WasWrite(const ucontext_t& context) {
-  const mcontext_t& machine = context.uc_mcontext;
-  std::uint64_t syndrome;
-  if (FindSyndrome(machine, syndrome)) return SyndromeSaysWrite(syndrome);
-  // No syndrome: the faulting instruction tells, unless it could not even be
-  // fetched.
-  if (machine.fault_address == machine.pc) return false;
-  return WritesMemory(InstructionAt(machine.pc));
+// The system instructions (MSR, MRS, SYS and kin: bits 31 to 22 1101010100)
+// that fault in user code are those of a higher exception level.
+bool a64::IsSystemInstruction(std::uint32_t instruction) {
+  return Bits(instruction, 31, 22) == 0b1101010100;
 }
 
-// The kernel reports a breakpoint (brk) with the pc at the instruction
-// itself, where Windows names it too.
-constexpr std::uintptr_t kBreakpointLength = 0;
+// A fault, floating-point ones too where a core traps them at all, and a
+// breakpoint (brk) alike, is reported with the pc at the instruction itself,
+// where Windows names it too.
+std::uintptr_t decoder::FaultingInstruction(const FaultSignal& signal) {
+  return static_cast<std::uintptr_t>(signal.context.uc_mcontext.pc);
+}
+
+std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
+  return static_cast<std::uintptr_t>(signal.context.uc_mcontext.sp);
+}
+
+decoder::Access decoder::AccessOf(const FaultSignal& signal) {
+  const mcontext_t& machine = signal.context.uc_mcontext;
+  std::uint64_t syndrome;
+  if (FindSyndrome(machine, syndrome)) return SyndromeAccess(syndrome);
+  // No syndrome: the faulting instruction tells, unless it could not even be
+  // fetched.
+  if (machine.fault_address == machine.pc) return Access::Fetch;
+  return a64::WritesMemory(InstructionAt(machine.pc)) ? Access::Write : Access::Read;
+}
+
+std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
+  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
+}
+
+bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
+  return a64::IsSystemInstruction(InstructionAt(FaultingInstruction(signal)));
+}
+
+bool decoder::IsBreakpoint(const FaultSignal& signal) {
+  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
+}
 
 // A system instruction that user code may not run is an undefined one to the
 // kernel: it arrives as SIGILL, told from the others by its encoding.
-constexpr bool kPrivilegedIsUndefined = true;
+const bool decoder::kPrivilegedIsUndefined = true;
 
-// The system instructions (MSR, MRS, SYS and kin: bits 31 to 22 1101010100)
-// that fault in user code are those of a higher exception level.
-bool IsPrivilegedInstruction(std::uintptr_t address) {
-  return Bits(InstructionAt(address), 31, 22) == 0b1101010100;
-}
+// Every trap arrives with a code of the kernel's.
+bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
-}  // namespace
 }  // namespace coordentry::platform

@@ -1,4 +1,5 @@
-#include "dialogue/check_io.h"
+// The I/O check and the I/O error table. Portable.
+#include "fault/check_io.h"
 
 #include "console/io_status.h"
 #include "fault/fault_store.h"
@@ -18,19 +19,16 @@ constexpr TErrorRec kIoErrors[] = {
     {106, "Invalid numeric input"},
 };
 
-}  // namespace
-
+// The message for an I/O code: its row's, or "I/O error <code>".
 void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   for (const TErrorRec& row : kIoErrors) {
     if (row.Code == code) {
-      FormatTemplate(message, capacity, "%s", {FormatArgument::Text(row.Message)});
+      CopyText(message, capacity, row.Message);
       return;
     }
   }
   FormatTemplate(message, capacity, "I/O error %d", {FormatArgument::Number(code)});
 }
-
-namespace {
 
 // Out of line, so that the check that finds nothing pending, after every
 // statement, sets up no frame for the message.

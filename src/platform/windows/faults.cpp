@@ -1,5 +1,6 @@
-// Processor faults, modules and the process end on Windows. Windows code for
-// the x86 family: the trap redirects an x86 thread context.
+// Processor faults on Windows: the trap, the last-chance filter and the
+// report's stack. Windows code for the x86 family: the trap redirects an x86
+// thread context.
 //
 // A processor fault arrives as a structured exception. The trap is the
 // process's unhandled-exception filter: it sees only exceptions that no
@@ -12,6 +13,8 @@
 #include "platform/windows/windows_api.h"
 
 #include <cstring>
+
+#include "platform/native.h"
 
 namespace coordentry::platform {
 namespace {
@@ -94,7 +97,7 @@ LONG WINAPI TrapFault(EXCEPTION_POINTERS* pointers) {
   if (IsDebuggerPresent()) return EXCEPTION_CONTINUE_SEARCH;
   // A fault of the sink itself, before it has left the fault stack, cannot be
   // reported; the run ends as after a report, without one.
-  if (OnFaultStack(*pointers->ContextRecord)) ExitProcess(1);
+  if (OnFaultStack(*pointers->ContextRecord)) ::ExitProcess(1);
   const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
   gFault = Translate(record);
   if ((record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) != 0) {
@@ -107,7 +110,9 @@ LONG WINAPI TrapFault(EXCEPTION_POINTERS* pointers) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-void WindowsInstallFaultTraps(ProcessorFaultSink sink) {
+}  // namespace
+
+void native::InstallFaultTraps(ProcessorFaultSink sink) {
   gSink = sink;
   ULONG reserve = kStackOverflowReserve;
   SetThreadStackGuarantee(&reserve);
@@ -119,7 +124,7 @@ void WindowsInstallFaultTraps(ProcessorFaultSink sink) {
   // Windows; nothing is needed to keep the process alive.
 }
 
-void WindowsRemoveFaultTraps() {
+void native::RemoveFaultTraps() {
   if (!gInstalled) return;
   SetUnhandledExceptionFilter(gKeptFilter);
   gInstalled = false;
@@ -127,11 +132,11 @@ void WindowsRemoveFaultTraps() {
 
 // The report stays on the thread's stack: every fault lands near its top,
 // far above the point of an overflow.
-void WindowsRunOnReportStack(void (*body)(void*), void* context) { body(context); }
+void native::RunOnReportStack(FunctionRef<void()> body) { body(); }
 
 // The system's own last-chance filter may start a debugger or show a window;
 // it is asked only when a debugger is attached, and then answers 0.
-bool WindowsLastChanceFilter() {
+bool native::ShouldReportFault() {
   if (!IsDebuggerPresent()) return true;
   EXCEPTION_RECORD record{};
   record.ExceptionCode = kProgramFault;
@@ -144,36 +149,4 @@ bool WindowsLastChanceFilter() {
   return UnhandledExceptionFilter(&pointers) != EXCEPTION_CONTINUE_SEARCH;
 }
 
-bool ModulePath(HMODULE module, char* path, std::size_t capacity) {
-  DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(capacity));
-  if (length == 0) return false;
-  path[capacity - 1] = '\0';  // older systems leave a cut path unterminated
-  return true;
-}
-
-bool WindowsFindModule(std::uintptr_t address, ModuleInfo* module) {
-  MEMORY_BASIC_INFORMATION region;
-  if (VirtualQuery(reinterpret_cast<LPCVOID>(address), &region, sizeof region) == 0) {
-    return false;
-  }
-  if (region.State != MEM_COMMIT) return false;
-  if (!ModulePath(static_cast<HMODULE>(region.AllocationBase), module->path,
-                  sizeof module->path)) {
-    return false;
-  }
-  module->base = reinterpret_cast<std::uintptr_t>(region.AllocationBase);
-  return true;
-}
-
-bool WindowsExecutablePath(char* path, std::size_t capacity) {
-  return ModulePath(nullptr, path, capacity);
-}
-
-void WindowsConvertToOem(char* text) { CharToOemA(text, text); }
-
-[[noreturn]] void WindowsExitProcess(int exitCode) {
-  ExitProcess(static_cast<UINT>(exitCode));
-}
-
-}  // namespace
 }  // namespace coordentry::platform

@@ -1,10 +1,18 @@
 // What a Linux signal context says about a fault on x86 (32 and 64 bits):
 // the registers and the page-fault error code, and which instructions user
-// code may not run. Processor code for Linux's ucontext only.
+// code may not run. Linux + processor: Linux's ucontext on x86.
+#include <csignal>
+#include <cstdint>
 #include <ucontext.h>
+
+#include "platform/linux/signal_decoder.h"
 
 namespace coordentry::platform {
 namespace {
+
+// The processor stops after a breakpoint instruction (int3, one byte);
+// Windows names the instruction itself.
+constexpr std::uintptr_t kBreakpointLength = 1;
 
 std::uintptr_t InstructionPointer(const ucontext_t& context) {
 #if defined(__x86_64__)
@@ -30,30 +38,14 @@ std::uintptr_t FloatingPointInstruction(const ucontext_t& context) {
   return InstructionPointer(context);
 }
 
-std::uintptr_t StackPointer(const ucontext_t& context) {
-#if defined(__x86_64__)
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RSP]);
-#else
-  return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_ESP]);
-#endif
+// An integer division faults at once, even with an x87 exception pending.
+bool IsIntegerFault(const siginfo_t& info) {
+  return info.si_code == FPE_INTDIV || info.si_code == FPE_INTOVF;
 }
-
-bool WasWrite(const ucontext_t& context) {
-  // Bit 1 of the page-fault error code tells a write from a read.
-  return (context.uc_mcontext.gregs[REG_ERR] & 2) != 0;
-}
-
-// The processor stops after a breakpoint instruction (int3, one byte);
-// Windows names the instruction itself.
-constexpr std::uintptr_t kBreakpointLength = 1;
-
-// User code that runs a privileged instruction meets a general-protection
-// fault (SIGSEGV), never an undefined-instruction one (SIGILL).
-constexpr bool kPrivilegedIsUndefined = false;
 
 // A general-protection fault names no address; Windows calls it a privileged
 // instruction when the instruction is one that user code may not run.
-bool IsPrivilegedInstruction(std::uintptr_t address) {
+bool IsPrivilegedAt(std::uintptr_t address) {
   const unsigned char* code = reinterpret_cast<const unsigned char*>(address);
   switch (code[0]) {
     case 0xF4:  // hlt
@@ -81,4 +73,45 @@ bool IsPrivilegedInstruction(std::uintptr_t address) {
 }
 
 }  // namespace
+
+std::uintptr_t decoder::FaultingInstruction(const FaultSignal& signal) {
+  if (IsBreakpoint(signal)) return InstructionPointer(signal.context) - kBreakpointLength;
+  if (signal.number == SIGFPE && !IsIntegerFault(signal.info)) {
+    return FloatingPointInstruction(signal.context);
+  }
+  return InstructionPointer(signal.context);
+}
+
+std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
+#if defined(__x86_64__)
+  return static_cast<std::uintptr_t>(signal.context.uc_mcontext.gregs[REG_RSP]);
+#else
+  return static_cast<std::uintptr_t>(signal.context.uc_mcontext.gregs[REG_ESP]);
+#endif
+}
+
+decoder::Access decoder::AccessOf(const FaultSignal& signal) {
+  // Bit 1 of the page-fault error code tells a write from a read.
+  return (signal.context.uc_mcontext.gregs[REG_ERR] & 2) != 0 ? Access::Write : Access::Read;
+}
+
+std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
+  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
+}
+
+bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
+  return IsPrivilegedAt(InstructionPointer(signal.context));
+}
+
+bool decoder::IsBreakpoint(const FaultSignal& signal) {
+  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
+}
+
+// User code that runs a privileged instruction meets a general-protection
+// fault (SIGSEGV), never an undefined-instruction one (SIGILL).
+const bool decoder::kPrivilegedIsUndefined = false;
+
+// Every trap arrives with a code of the kernel's.
+bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
+
 }  // namespace coordentry::platform

@@ -1,7 +1,8 @@
-// The dialogue's I/O check and the table that names the I/O codes.
+// The I/O check that closes each of the dialogue's statements, and the table
+// that names the I/O codes. The report calls the check once more before it
+// writes. Portable.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace coordentry {
@@ -10,9 +11,6 @@ struct TErrorRec {
   std::int32_t Code;
   const char* Message;
 };
-
-// The message for an I/O code: its row's, or "I/O error <code>".
-void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity);
 
 // Raises EInOutError when IoStatus holds a code, clearing it; otherwise does
 // nothing. The fault address is the return point of this call.

@@ -1,0 +1,1 @@
+set(decoderProcessors aarch64 arm64)

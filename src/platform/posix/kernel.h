@@ -1,0 +1,36 @@
+// What the generic POSIX code asks of the kernel's folder about a signal of
+// the fault traps (posix/fault_signals.cpp): whether the processor raised it
+// at all, whether a debugger should see it, and what exception it stands for.
+// Each kernel's folder defines these (Linux: linux/).
+//
+// POSIX: the signal record and context are POSIX types.
+#pragma once
+
+#include <csignal>
+#include <ucontext.h>
+
+#include "platform/platform.h"
+
+namespace coordentry::platform {
+
+// A fault signal as its handler receives it: the number, the record the
+// kernel filled in, and the interrupted thread's context.
+struct FaultSignal {
+  int number;
+  const siginfo_t& info;
+  const ucontext_t& context;
+};
+
+namespace kernel {
+
+// Sent by a process (kill, raise, sigqueue), not met by the processor.
+bool SentByAProcess(const FaultSignal& signal);
+
+// A debugger, or another tracer, is attached and should see the fault itself.
+bool DebuggerAttached();
+
+// The exception record that Windows would give for the fault.
+ProcessorException TranslateFault(const FaultSignal& signal);
+
+}  // namespace kernel
+}  // namespace coordentry::platform
