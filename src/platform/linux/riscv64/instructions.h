@@ -1,6 +1,7 @@
 // What a 64-bit RISC-V instruction word says about a fault: how long it is,
 // whether it writes memory, and whether user code may run it. Linux +
-// processor code, written over plain words so that any machine can test it.
+// processor: 64-bit RISC-V, written over plain words so that any machine can
+// test it.
 #pragma once
 
 #include <cstdint>
