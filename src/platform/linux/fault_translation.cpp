@@ -80,7 +80,7 @@ ProcessorException MemoryFault(const FaultSignal& signal) {
 
 // A signal the program sent itself: the runtime's stand-in for a fault the
 // processor does not trap (the divide helper of 32-bit ARM raises SIGFPE for
-// an integer division by zero). It names no address.
+// an integer division by zero). An access so raised names no address.
 ProcessorException RaisedFault(const FaultSignal& signal) {
   switch (signal.number) {
     case SIGFPE: return At(signal, codes::kIntegerDivideByZero);
