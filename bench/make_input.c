@@ -23,7 +23,9 @@ static void coordinate(char *out, size_t size) {
     case 2: snprintf(out, size, "%s%u.%02u", sign, whole % 1000, next() % 100); break;
     case 3: snprintf(out, size, "%s%u.%03u", sign, whole, next() % 1000); break;
     case 4: snprintf(out, size, "%s0.%03u", sign, next() % 1000); break;
-    case 5: snprintf(out, size, "%s%u.%ue%d", sign, whole % 10, next() % 1000, (int)(next() % 7) - 3); break;
+    case 5:
+      snprintf(out, size, "%s%u.%ue%d", sign, whole % 10, next() % 1000, (int)(next() % 7) - 3);
+      break;
     default: snprintf(out, size, "%s%u.%u", sign, whole % 10000, next() % 100); break;
   }
 }

@@ -16,8 +16,8 @@ namespace {
 using Tokens = std::vector<std::string>;
 
 // The kinds of token the dialogue meets, and its long extremes.
-const Tokens kCoordinates = {"0",      "100.5",   "-27",    "3.25",    "-1234.567",
-                             "0.001",  "98765.4", "-0.5",   "7.125e2", "42", "-949.978"};
+const Tokens kCoordinates = {"0",       "100.5", "-27",     "3.25", "-1234.567", "0.001",
+                             "98765.4", "-0.5",  "7.125e2", "42",   "-949.978"};
 const Tokens kSeventeenDigits = {"0.12345678901234567", "-1.7976931348623157e308",
                                  "2.2250738585072014e-308", "31415926535897932"};
 const Tokens kSixtyFourDigits = {std::string(64, '9'), "0." + std::string(62, '3'),
@@ -25,8 +25,8 @@ const Tokens kSixtyFourDigits = {std::string(64, '9'), "0." + std::string(62, '3
 const Tokens kLargeExponents = {"1e4000", "-5.5e-4000", "1.5e300", "6.02e23"};
 
 const Tokens kSmallIntegers = {"1", "3", "10", "250", "1000000", "44739241"};
-const Tokens kWideIntegers = {"9223372036854775807", "-9223372036854775808",
-                              "-4294967297", "18446744073"};
+const Tokens kWideIntegers = {"9223372036854775807", "-9223372036854775808", "-4294967297",
+                              "18446744073"};
 const Tokens kHexIntegers = {"0x1F", "0XFFFFFFFFFFFFFFFF", "-0x7fffffff", "0x10"};
 
 template <class Parse>
@@ -105,7 +105,8 @@ void ParseIntegerTokens(benchmark::State& state, const Tokens* tokens) {
 }
 void StrtollTokens(benchmark::State& state, const Tokens* tokens) {
   // Base 0 reads the 0x forms too.
-  RunTokens(state, *tokens, [](const std::string& t) { return std::strtoll(t.c_str(), nullptr, 0); });
+  RunTokens(state, *tokens,
+            [](const std::string& t) { return std::strtoll(t.c_str(), nullptr, 0); });
 }
 
 BENCHMARK_CAPTURE(ParseRealTokens, coordinates, &kCoordinates);

@@ -54,9 +54,9 @@ struct X87Arithmetic {
   static Value MultiplyAddDigit(Value v, unsigned digit) { return v * 10.0L + digit; }
   // The x87 traps on overflow by itself.
   static Value Scale(Value v, const Factor& f, bool&) {
-    static constexpr const Value* kTables[] = {
-        x87_tables::kPowersOfTen.data(), x87_tables::kPowersOfTen32.data(),
-        x87_tables::kPowersOfTen512.data()};
+    static constexpr const Value* kTables[] = {x87_tables::kPowersOfTen.data(),
+                                               x87_tables::kPowersOfTen32.data(),
+                                               x87_tables::kPowersOfTen512.data()};
     const Value power = kTables[f.table][f.index];
     return f.divide ? v / power : v * power;
   }
@@ -109,6 +109,8 @@ const std::vector<Token> kCoordinate = {{949978, "", {Over(3)}, true}};  // -949
 
 // The coordinates of the parser's own benchmark: a division by 10^places,
 // 10^0 for an integer.
+// Laid out by hand: one row a line.
+// clang-format off
 const std::vector<Token> kCoordinates = {
     {0, "", {Over(0)}, false},        {1005, "", {Over(1)}, false},
     {27, "", {Over(0)}, true},        {325, "", {Over(2)}, false},
@@ -116,6 +118,7 @@ const std::vector<Token> kCoordinates = {
     {987654, "", {Over(1)}, false},   {5, "", {Over(1)}, true},
     {7125, "", {Over(1)}, false},     {42, "", {Over(0)}, false},
 };
+// clang-format on
 
 // 0.12345678901234567, -1.7976931348623157e308, 2.2250738585072014e-308,
 // 31415926535897932.
@@ -129,7 +132,9 @@ const std::vector<Token> kSeventeenDigits = {
 // 64 nines; 0. and 62 threes; 1, 59 zeros and e-30.
 const std::vector<Token> kSixtyFourDigits = {
     {999999999999999999, "9999999999999999999999999999999999999999999999", {}, false},
-    {333333333333333333, "33333333333333333333333333333333333333333333", {Over(30), {true, 1, 1}},
+    {333333333333333333,
+     "33333333333333333333333333333333333333333333",
+     {Over(30), {true, 1, 1}},
      false},
     {100000000000000000, "000000000000000000000000000000000000000000", {Over(30)}, false},
 };

@@ -33,8 +33,8 @@ namespace {
 
 // Operating-system codes that reads and writes fail with: some named in the
 // I/O error table, a broken pipe, disk full, odd values.
-constexpr std::int32_t kFailureCodes[] = {2, 5, 6, 32, 100, 101, 109, 112, 1000, -1, 0x7FFFFFFF,
-                                          -2147483647 - 1, 103, 104, 105, 106};
+constexpr std::int32_t kFailureCodes[] = {
+    2, 5, 6, 32, 100, 101, 109, 112, 1000, -1, 0x7FFFFFFF, -2147483647 - 1, 103, 104, 105, 106};
 constexpr std::size_t kCodeCount = sizeof kFailureCodes / sizeof kFailureCodes[0];
 // A count of millions would run as many passes; this write fails and ends
 // the run after a few hundred triangles.
@@ -61,16 +61,24 @@ platform::Operations Watched(const platform::Operations& scripted) {
     CheckStatus();
     gScripted->SetConsoleOutputCodePage(page);
   };
-  watched.StandardInput = [] { CheckStatus(); return gScripted->StandardInput(); };
-  watched.StandardOutput = [] { CheckStatus(); return gScripted->StandardOutput(); };
-  watched.StandardError = [] { CheckStatus(); return gScripted->StandardError(); };
+  watched.StandardInput = [] {
+    CheckStatus();
+    return gScripted->StandardInput();
+  };
+  watched.StandardOutput = [] {
+    CheckStatus();
+    return gScripted->StandardOutput();
+  };
+  watched.StandardError = [] {
+    CheckStatus();
+    return gScripted->StandardError();
+  };
   watched.Read = [](platform::Handle h, unsigned char* b, std::uint32_t c, std::uint32_t* d,
                     std::int32_t* e) {
     CheckStatus();
     return gScripted->Read(h, b, c, d, e);
   };
-  watched.Write = [](platform::Handle h, const unsigned char* b, std::uint32_t c,
-                     std::int32_t* e) {
+  watched.Write = [](platform::Handle h, const unsigned char* b, std::uint32_t c, std::int32_t* e) {
     CheckStatus();
     return gScripted->Write(h, b, c, e);
   };
@@ -136,7 +144,8 @@ void SetUp(platform::Script& script, Reader& in) {
     }
     std::size_t length = chunking == 0 ? 128 : 1 + next() % chunking;
     if (length > in.size - in.at) length = in.size - in.at;
-    script.reads.push_back({std::string(reinterpret_cast<const char*>(in.data + in.at), length), 0});
+    script.reads.push_back(
+        {std::string(reinterpret_cast<const char*>(in.data + in.at), length), 0});
     in.at += length;
   }
 }
@@ -168,10 +177,13 @@ std::string ReportedKind(const std::string& report, std::string* message) {
 }
 
 void CheckInOutMessage(const std::string& message) {
-  static const std::pair<std::int32_t, const char*> kRows[] = {
-      {2, "File not found."},      {3, "Invalid filename."}, {4, "Too many open files."},
-      {5, "File access denied."},  {100, "Read beyond end of file."},
-      {101, "Disk full."},         {106, "Invalid numeric input."}};
+  static const std::pair<std::int32_t, const char*> kRows[] = {{2, "File not found."},
+                                                               {3, "Invalid filename."},
+                                                               {4, "Too many open files."},
+                                                               {5, "File access denied."},
+                                                               {100, "Read beyond end of file."},
+                                                               {101, "Disk full."},
+                                                               {106, "Invalid numeric input."}};
   for (const auto& [code, text] : kRows) {
     if (message == text) {
       fuzz::Require(gAllowedCodes.count(code) != 0, "EInOutError with a code the run cannot make");
@@ -185,7 +197,8 @@ void CheckInOutMessage(const std::string& message) {
       std::stoll(message.substr(prefix.size(), message.size() - prefix.size() - 1)));
   fuzz::Require(code != 0 && gAllowedCodes.count(code) != 0,
                 "EInOutError with a code the run cannot make");
-  for (const auto& row : kRows) fuzz::Require(row.first != code, "a table code without its message");
+  for (const auto& row : kRows)
+    fuzz::Require(row.first != code, "a table code without its message");
 }
 
 void CheckEnd(const platform::Script& script, int exitCode) {

@@ -66,9 +66,7 @@ class Model {
 
   // Every later request answers end of input: nothing was delivered, or a
   // Ctrl+Z waits.
-  bool Exhausted() const {
-    return ended_ || (at_ < waiting_.size() && waiting_[at_] == '\x1A');
-  }
+  bool Exhausted() const { return ended_ || (at_ < waiting_.size() && waiting_[at_] == '\x1A'); }
 
   std::int32_t status = 0;
   std::size_t readCalls = 0;
@@ -173,7 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t operations = 2 * size + 2 * script.reads.size() + 8;
   for (std::size_t i = 0; i < operations; ++i) {
     switch (next() % 8) {
-      case 0: case 1: case 2: case 3: case 4:
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
         fuzz::Require(SameBits(ReadReal(), model.ReadReal()), "ReadReal gave another value");
         break;
       case 5:

@@ -157,14 +157,14 @@ void CheckTyping(const std::string& typed, Choices& sizes, Choices& capacities) 
 void CheckShowing(const std::string& text, Choices& sizes, Choices& capacities) {
   gTerminal = Terminal{&sizes, {}, 0, {}, 0};
   std::int32_t code = 0;
-  const bool written =
-      platform::WriteTerminal(kTerminalCalls, 1, Raw(text),
-                              static_cast<std::uint32_t>(text.size()), &code);
+  const bool written = platform::WriteTerminal(kTerminalCalls, 1, Raw(text),
+                                               static_cast<std::uint32_t>(text.size()), &code);
   const std::string shown = gTerminal.shown;
   const std::string expected = Shown(text);
   if (!written) {
     fuzz::Require(code == EIO, "a write that took nothing failed with EIO");
-    fuzz::Require(expected.starts_with(shown), "what went out before a failure is the text's start");
+    fuzz::Require(expected.starts_with(shown),
+                  "what went out before a failure is the text's start");
     return;
   }
   fuzz::Require(shown == expected, "the text shown is the UTF-8 of what was written");

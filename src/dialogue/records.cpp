@@ -15,7 +15,8 @@ void ResetRecords() {
   Square = TSquare{};
   TriangleCount = 0;
   if (Triangles != nullptr) {
-    platform::Active().ReleaseZeroedBlock(Triangles, std::size_t{TriangleSlots} * sizeof(TTriangle));
+    platform::Active().ReleaseZeroedBlock(Triangles,
+                                          std::size_t{TriangleSlots} * sizeof(TTriangle));
   }
   Triangles = nullptr;
   TriangleSlots = 0;

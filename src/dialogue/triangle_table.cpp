@@ -8,9 +8,7 @@
 namespace coordentry {
 namespace {
 
-void RaiseFaultAtReturnPoint(Exception& fault) {
-  RaiseFault(fault, __builtin_return_address(0));
-}
+void RaiseFaultAtReturnPoint(Exception& fault) { RaiseFault(fault, __builtin_return_address(0)); }
 
 // Called through a pointer that the compiler cannot follow, so that the
 // fault address is a return point inside the table's sizing: not inlined,
@@ -30,8 +28,8 @@ void SizeTriangleTable() {
   }
   // Sizing the table touches no memory: its pages are committed as
   // triangles arrive.
-  void* table = platform::Active().ObtainZeroedBlock(static_cast<std::size_t>(slots) *
-                                                      sizeof(TTriangle));
+  void* table =
+      platform::Active().ObtainZeroedBlock(static_cast<std::size_t>(slots) * sizeof(TTriangle));
   if (table == nullptr) {
     gRaiseTableFault(OutOfMemoryFault());
     __builtin_trap();

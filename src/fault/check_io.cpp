@@ -9,6 +9,8 @@
 namespace coordentry {
 namespace {
 
+// Laid out by hand: one row a line.
+// clang-format off
 constexpr TErrorRec kIoErrors[] = {
     {2, "File not found"},
     {3, "Invalid filename"},
@@ -18,6 +20,7 @@ constexpr TErrorRec kIoErrors[] = {
     {101, "Disk full"},
     {106, "Invalid numeric input"},
 };
+// clang-format on
 
 // The message for an I/O code: its row's, or "I/O error <code>".
 void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {

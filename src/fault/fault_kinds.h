@@ -30,8 +30,7 @@ class Exception {
 
 class EInOutError : public Exception {
  public:
-  EInOutError(std::int32_t ioCode, const char* message)
-      : Exception(message), IoCode(ioCode) {}
+  EInOutError(std::int32_t ioCode, const char* message) : Exception(message), IoCode(ioCode) {}
   const char* ClassName() const override { return "EInOutError"; }
   std::int32_t IoCode;
 };
@@ -50,11 +49,11 @@ class EExternal : public Exception {
   platform::ProcessorException record_;
 };
 
-#define COORDENTRY_FAULT_KIND(Kind, Base)                           \
-  class Kind : public Base {                                        \
-   public:                                                          \
-    using Base::Base;                                               \
-    const char* ClassName() const override { return #Kind; }        \
+#define COORDENTRY_FAULT_KIND(Kind, Base)                    \
+  class Kind : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Kind; } \
   }
 
 COORDENTRY_FAULT_KIND(EHeapException, Exception);

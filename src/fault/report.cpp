@@ -50,8 +50,8 @@ void WriteToStandardError(const char* text, std::size_t length) {
   platform::Handle handle = os.StandardError();
   if (handle == platform::kNoHandle) return;
   std::int32_t ignored = 0;
-  os.Write(handle, reinterpret_cast<const unsigned char*>(text),
-           static_cast<std::uint32_t>(length), &ignored);
+  os.Write(handle, reinterpret_cast<const unsigned char*>(text), static_cast<std::uint32_t>(length),
+           &ignored);
 }
 
 // The text, then one more line end.

@@ -9,6 +9,7 @@ namespace {
 constexpr char32_t kUndefined = 0xFFFD;
 
 // Code points of the bytes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F.
+// clang-format off
 constexpr char32_t kUpperHalf[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
@@ -19,6 +20,7 @@ constexpr char32_t kUpperHalf[64] = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
+// clang-format on
 
 char32_t CodePointOf(unsigned char byte) {
   if (byte < 0x80) return byte;
@@ -41,8 +43,7 @@ unsigned char ByteOf(char32_t codePoint) {
 
 }  // namespace
 
-std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t count,
-                         unsigned char* out) {
+std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t count, unsigned char* out) {
   unsigned char* start = out;
   for (std::size_t i = 0; i < count; ++i) {
     char32_t c = CodePointOf(in[i]);
@@ -129,15 +130,12 @@ std::size_t Utf8ToCp1251::Feed(unsigned char byte, unsigned char* out) {
   return written + Start(byte, out + written);
 }
 
-std::size_t Utf8ToCp1251::Convert(const unsigned char* in, std::size_t count,
-                                  unsigned char* out) {
+std::size_t Utf8ToCp1251::Convert(const unsigned char* in, std::size_t count, unsigned char* out) {
   std::size_t written = 0;
   for (std::size_t i = 0; i < count; ++i) written += Feed(in[i], out + written);
   return written;
 }
 
-std::size_t Utf8ToCp1251::Finish(unsigned char* out) {
-  return expected_ == 0 ? 0 : BreakOff(out);
-}
+std::size_t Utf8ToCp1251::Finish(unsigned char* out) { return expected_ == 0 ? 0 : BreakOff(out); }
 
 }  // namespace coordentry::platform

@@ -14,8 +14,7 @@ inline constexpr std::size_t kUtf8BytesPerCp1251Byte = 3;
 // Writes the UTF-8 form of `count` code page 1251 bytes to `out`, which holds
 // at least 3 × count bytes; returns the bytes written. The one byte that code
 // page 1251 leaves undefined (0x98) becomes U+FFFD.
-std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t count,
-                         unsigned char* out);
+std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t count, unsigned char* out);
 
 // Turns UTF-8 into code page 1251 a chunk at a time; a character split
 // between two chunks is carried over to the next.
@@ -24,8 +23,7 @@ class Utf8ToCp1251 {
   // Converts `count` bytes to `out`, which holds at least Pending() + count
   // bytes; returns the bytes written. A character that code page 1251 lacks,
   // and every malformed sequence, becomes one "?".
-  std::size_t Convert(const unsigned char* in, std::size_t count,
-                      unsigned char* out);
+  std::size_t Convert(const unsigned char* in, std::size_t count, unsigned char* out);
   // Ends the stream: an unfinished character is a malformed one, and becomes
   // "?" in `out`; returns the bytes written (0 or 1).
   std::size_t Finish(unsigned char* out);
@@ -46,7 +44,7 @@ class Utf8ToCp1251 {
 
   unsigned char pending_[4] = {};
   std::size_t pendingCount_ = 0;
-  std::size_t expected_ = 0;   // length of the sequence under way
+  std::size_t expected_ = 0;  // length of the sequence under way
   char32_t codePoint_ = 0;
 };
 

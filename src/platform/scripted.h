@@ -16,21 +16,21 @@
 namespace coordentry::platform {
 
 struct ScriptedRead {
-  std::string bytes;        // what one read delivers, up to its capacity
-  std::int32_t error = 0;   // not 0: the read fails with this code
+  std::string bytes;       // what one read delivers, up to its capacity
+  std::int32_t error = 0;  // not 0: the read fails with this code
 };
 
 struct Script {
   // Standard input.
-  int inputRefusals = 0;  // the first requests for the handle that fail
-  std::deque<ScriptedRead> reads;  // past the last one, reads deliver nothing
+  int inputRefusals = 0;                      // the first requests for the handle that fail
+  std::deque<ScriptedRead> reads;             // past the last one, reads deliver nothing
   std::vector<std::uint32_t> readCapacities;  // one entry per read call
 
   // Standard output.
   int outputRefusals = 0;
   DeviceClass outputClass = DeviceClass::Other;
   std::map<std::size_t, std::int32_t> writeFailures;  // write call index -> code
-  std::vector<std::string> writes;  // one entry per write call
+  std::vector<std::string> writes;                    // one entry per write call
   int releases = 0;
 
   // Read and write calls of standard input and output (each numbered among

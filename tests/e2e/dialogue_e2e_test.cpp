@@ -50,24 +50,27 @@ TEST_P(NormalEnd, WritesEveryPromptAndEndsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, NormalEnd,
-    testing::Values(
-        NormalRun{"EmptyInput", "", 0},
-        NormalRun{"InputEndsAfterTheCount", "0 0 0 0\n3\n", 3},
-        NormalRun{"InputEndsInsideATriangle", "0 0 0 0\n2\n1 1 1\n", 2},
-        NormalRun{"CountZero", "1 2 3 4\n0\n\n", 0},
-        NormalRun{"CountTwoToThe32ActsAsZero", "1 2 3 4\n4294967296\n\n", 0},
-        NormalRun{"CountTwoToThe32PlusOneActsAsOne", "1 2 3 4\n4294967297\n1 1 1 1 1 1\n\n", 1},
-        // The count after the square's values on their line is dropped with it.
-        NormalRun{"ValuesOfTheNextGroupOnTheSameLineAreLost", "1 2 3 4 2\n0\n\n", 0},
-        NormalRun{"ValuesSpreadOverLines", "1\n\n2 3\n4\n1\n1 2\n3 4 5\n6\n\n", 1},
-        // A lone CR ends no line: the count's line runs to the end of the input.
-        NormalRun{"CarriageReturnAloneEndsNoLine", "1 2 3 4\r2\r", 0},
-        // Ctrl+Z ends the count's token and the input: the triangle reads zeros.
-        NormalRun{"CtrlZEndsTheInput", "1 2 3 4\n1\x1A" "1 1 1 1 1 1\n\n", 1},
-        // Subnormal extended values, as operands of the program's own
-        // arithmetic too: denormal operands and underflow are no faults.
-        NormalRun{"SubnormalValuesAreNoFault", "1e-4940 0 0 0\n1\n1e-4940 -1e-4950 1e-400 0 0 0\n\n",
-                  1}),
+    testing::Values(NormalRun{"EmptyInput", "", 0},
+                    NormalRun{"InputEndsAfterTheCount", "0 0 0 0\n3\n", 3},
+                    NormalRun{"InputEndsInsideATriangle", "0 0 0 0\n2\n1 1 1\n", 2},
+                    NormalRun{"CountZero", "1 2 3 4\n0\n\n", 0},
+                    NormalRun{"CountTwoToThe32ActsAsZero", "1 2 3 4\n4294967296\n\n", 0},
+                    NormalRun{"CountTwoToThe32PlusOneActsAsOne",
+                              "1 2 3 4\n4294967297\n1 1 1 1 1 1\n\n", 1},
+                    // The count after the square's values on their line is dropped with it.
+                    NormalRun{"ValuesOfTheNextGroupOnTheSameLineAreLost", "1 2 3 4 2\n0\n\n", 0},
+                    NormalRun{"ValuesSpreadOverLines", "1\n\n2 3\n4\n1\n1 2\n3 4 5\n6\n\n", 1},
+                    // A lone CR ends no line: the count's line runs to the end of the input.
+                    NormalRun{"CarriageReturnAloneEndsNoLine", "1 2 3 4\r2\r", 0},
+                    // Ctrl+Z ends the count's token and the input: the triangle reads zeros.
+                    NormalRun{"CtrlZEndsTheInput",
+                              "1 2 3 4\n1\x1A"
+                              "1 1 1 1 1 1\n\n",
+                              1},
+                    // Subnormal extended values, as operands of the program's own
+                    // arithmetic too: denormal operands and underflow are no faults.
+                    NormalRun{"SubnormalValuesAreNoFault",
+                              "1e-4940 0 0 0\n1\n1e-4940 -1e-4950 1e-400 0 0 0\n\n", 1}),
     [](const testing::TestParamInfo<NormalRun>& info) { return std::string(info.param.name); });
 
 TEST(Dialogue, TenthTrianglePromptCarriesTwoDigitsBeforeTheTail) {

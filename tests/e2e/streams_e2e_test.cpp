@@ -104,9 +104,8 @@ TEST(NonBlockingStreams, OutputToALateReaderArrivesWhole) {
   }
   const int input = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) FailWithErrno("open " + inputPath.string());
-  RunResult run = RunWithNonBlocking(input, {0, 1}, [] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  });
+  RunResult run = RunWithNonBlocking(
+      input, {0, 1}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
   close(input);
   std::filesystem::remove(inputPath);
   EXPECT_TRUE(ExitedWith(run, 0));

@@ -129,9 +129,7 @@ void Narrow(mpfr_ptr x, ModelResult& result) {
   Range extended(kExtendedEmin, kExtendedEmax);
 }
 
-void PowerOfTen(mpfr_ptr f, unsigned n) {
-  Settle(f, mpfr_ui_pow_ui(f, 10, n, MPFR_RNDN));
-}
+void PowerOfTen(mpfr_ptr f, unsigned n) { Settle(f, mpfr_ui_pow_ui(f, 10, n, MPFR_RNDN)); }
 
 }  // namespace
 
@@ -153,8 +151,8 @@ ModelResult ModelParseReal(std::string_view token) {
   mpfr_set_zero(v.get(), 1);
   for (char digit : parts.digits) {
     Settle(v.get(), mpfr_mul_ui(v.get(), v.get(), 10, MPFR_RNDN));
-    Settle(v.get(), mpfr_add_ui(v.get(), v.get(), static_cast<unsigned long>(digit - '0'),
-                                MPFR_RNDN));
+    Settle(v.get(),
+           mpfr_add_ui(v.get(), v.get(), static_cast<unsigned long>(digit - '0'), MPFR_RNDN));
   }
 
   const std::int64_t t = parts.exponent - parts.fractionDigits;

@@ -19,10 +19,10 @@ struct ExtendedBits {
 
 struct ModelResult {
   bool wellFormed = false;
-  bool overflow = false;         // a scaling product beyond the extended range
-  ExtendedBits extended;         // the value after scaling and sign
+  bool overflow = false;           // a scaling product beyond the extended range
+  ExtendedBits extended;           // the value after scaling and sign
   bool narrowingOverflow = false;  // a finite value rounding beyond the doubles
-  std::uint64_t doubleBits = 0;  // the value rounded to a double
+  std::uint64_t doubleBits = 0;    // the value rounded to a double
 };
 
 ModelResult ModelParseReal(std::string_view token);

@@ -36,21 +36,43 @@ void ExpectAllAgree(const std::vector<std::string>& tokens) {
 }
 
 std::vector<std::string> EdgeTokens() {
-  const std::vector<std::string> decimals = {
-      "0", "1", "9223372036854775807", "9223372036854775808", "9223372036854775806",
-      "9223372036854775809", "18446744073709551615", "18446744073709551616",
-      "99999999999999999999", "4294967295", "4294967296", "44739241", "44739242"};
-  const std::vector<std::string> hexes = {
-      "0", "1", "F", "7FFFFFFFFFFFFFFF", "8000000000000000", "FFFFFFFFFFFFFFFF",
-      "ffffffffffffffff", "10000000000000000", "0FFFFFFFFFFFFFFFF", "1FFFFFFFFFFFFFFF",
-      "0000000000000001F", "00000000000000000000000000000001", "fedcba9876543210",
-      "FEDCBA98765432100", "0123456789abcdef", "0123456789ABCDEF0", ""};
+  const std::vector<std::string> decimals = {"0",
+                                             "1",
+                                             "9223372036854775807",
+                                             "9223372036854775808",
+                                             "9223372036854775806",
+                                             "9223372036854775809",
+                                             "18446744073709551615",
+                                             "18446744073709551616",
+                                             "99999999999999999999",
+                                             "4294967295",
+                                             "4294967296",
+                                             "44739241",
+                                             "44739242"};
+  const std::vector<std::string> hexes = {"0",
+                                          "1",
+                                          "F",
+                                          "7FFFFFFFFFFFFFFF",
+                                          "8000000000000000",
+                                          "FFFFFFFFFFFFFFFF",
+                                          "ffffffffffffffff",
+                                          "10000000000000000",
+                                          "0FFFFFFFFFFFFFFFF",
+                                          "1FFFFFFFFFFFFFFF",
+                                          "0000000000000001F",
+                                          "00000000000000000000000000000001",
+                                          "fedcba9876543210",
+                                          "FEDCBA98765432100",
+                                          "0123456789abcdef",
+                                          "0123456789ABCDEF0",
+                                          ""};
   std::vector<std::string> tokens;
   for (const std::string& sign : kSigns) {
     tokens.push_back(sign);
     for (const std::string& digits : decimals) {
       tokens.push_back(sign + digits);
-      for (std::size_t zeros : {1, 5, 12}) tokens.push_back(sign + std::string(zeros, '0') + digits);
+      for (std::size_t zeros : {1, 5, 12})
+        tokens.push_back(sign + std::string(zeros, '0') + digits);
     }
     for (const std::string& prefix : kHexPrefixes) {
       for (const std::string& digits : hexes) {
@@ -66,7 +88,9 @@ std::vector<std::string> EdgeTokens() {
     tokens.push_back(sign + "+1");
     tokens.push_back(sign + "1.0");
     tokens.push_back(sign + "1e3");
-    tokens.push_back(sign + "\xA0" "1");
+    tokens.push_back(sign +
+                     "\xA0"
+                     "1");
   }
   return tokens;
 }
@@ -83,7 +107,8 @@ std::string RandomIntegerToken(std::mt19937_64& random) {
     token += hex ? kHexDigits[random() % kHexDigits.size()]
                  : static_cast<char>('0' + random() % 10);
   }
-  if (random() % 8 == 0 && !token.empty()) token[random() % token.size()] = kOddBytes[random() % kOddBytes.size()];
+  if (random() % 8 == 0 && !token.empty())
+    token[random() % token.size()] = kOddBytes[random() % kOddBytes.size()];
   return token;
 }
 

@@ -121,8 +121,7 @@ std::string RealDifference(const std::string& token) {
     why << "extended " << Hex(ModelBitsOf(got.parsed.value)) << ", want " << Hex(want.extended);
   } else if (!want.overflow) {
     if (got.narrowingOverflow != want.narrowingOverflow) {
-      why << "narrowing overflow " << got.narrowingOverflow << ", want "
-          << want.narrowingOverflow;
+      why << "narrowing overflow " << got.narrowingOverflow << ", want " << want.narrowingOverflow;
     } else if (got.doubleBits != want.doubleBits) {
       why << "double " << Hex(got.doubleBits) << ", want " << Hex(want.doubleBits);
     } else if (got.castBits != got.doubleBits) {

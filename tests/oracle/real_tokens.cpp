@@ -24,12 +24,8 @@ std::string Digits(std::mt19937_64& random, std::size_t count) {
   // Some runs are all zeros, all nines or one digit in zeros: the cases
   // where the accumulation is exact or carries.
   switch (random() % 6) {
-    case 0:
-      digits.assign(count, '0');
-      break;
-    case 1:
-      digits.assign(count, '9');
-      break;
+    case 0: digits.assign(count, '0'); break;
+    case 1: digits.assign(count, '9'); break;
     case 2:
       digits.assign(count, '0');
       if (count != 0) digits[random() % count] = static_cast<char>('1' + random() % 9);
@@ -86,15 +82,12 @@ std::string WellFormedToken(std::mt19937_64& random) {
 // One byte put in, replaced or taken out: a comma, a second point or sign, a
 // letter, a byte above 0x7F, or a cut after the exponent letter.
 std::string Broken(std::mt19937_64& random, std::string token) {
-  static constexpr std::array<char, 16> kBytes = {',', '.', '+', '-', 'e', 'E', 'x', 'd',
-                                                  '/', ':', 'f', '\x7F', '\xA0', '\xC0',
-                                                  '\xFF', '0'};
+  static constexpr std::array<char, 16> kBytes = {
+      ',', '.', '+', '-', 'e', 'E', 'x', 'd', '/', ':', 'f', '\x7F', '\xA0', '\xC0', '\xFF', '0'};
   char byte = kBytes[random() % kBytes.size()];
   std::size_t at = token.empty() ? 0 : random() % (token.size() + 1);
   switch (random() % 4) {
-    case 0:
-      token.insert(at, 1, byte);
-      break;
+    case 0: token.insert(at, 1, byte); break;
     case 1:
       if (!token.empty()) token[at % token.size()] = byte;
       break;
@@ -130,8 +123,8 @@ void AddDecimalForms(std::vector<std::string>& tokens, mpfr_srcptr x, std::size_
   if (!digits.empty() && digits[0] == '-') digits.erase(0, 1);
   const long point = static_cast<long>(exponent);  // x = 0.digits * 10^point
   const long n = static_cast<long>(digits.size());
-  AddBothSigns(tokens, Join(digits.substr(0, 1), ".", digits.substr(1), "e",
-                            std::to_string(point - 1)));
+  AddBothSigns(tokens,
+               Join(digits.substr(0, 1), ".", digits.substr(1), "e", std::to_string(point - 1)));
   AddBothSigns(tokens, Join(digits, "e", std::to_string(point - n)));
   AddBothSigns(tokens, Join("0.", digits, "E", std::to_string(point)));
 }
@@ -222,17 +215,14 @@ std::vector<std::string> LongMantissaTokens(std::mt19937_64& random) {
     std::string digits;
     for (int d = 0; d < 64; ++d) digits += static_cast<char>('0' + random() % 10);
     switch (i % 4) {
-      case 0:
-        Add(tokens, digits);
-        break;
+      case 0: Add(tokens, digits); break;
       case 1:
         digits[random() % 64] = '.';
         Add(tokens, digits);
         break;
       case 2: {
         // Room for a sign and an exponent of up to five digits.
-        std::string exponent =
-            Join("e", random() % 2 ? "-" : "", std::to_string(random() % 5200));
+        std::string exponent = Join("e", random() % 2 ? "-" : "", std::to_string(random() % 5200));
         std::string token = Join(digits.substr(0, 64 - exponent.size()), exponent);
         Add(tokens, token);
         break;
@@ -248,9 +238,11 @@ std::vector<std::string> LongMantissaTokens(std::mt19937_64& random) {
 
 std::vector<std::string> ThresholdRealTokens(std::mt19937_64& random) {
   std::vector<std::string> tokens;
-  const std::vector<std::string> mantissas = {"0",   "1",        "9",   "0.0",  "000", ".",
-                                              "1.5", "12345678901234567890", "0.00001",
-                                              "99999999999999999999.9999"};
+  const std::vector<std::string> mantissas = {"0",       "1",
+                                              "9",       "0.0",
+                                              "000",     ".",
+                                              "1.5",     "12345678901234567890",
+                                              "0.00001", "99999999999999999999.9999"};
   auto fractionDigitsOf = [](const std::string& m) -> long {
     std::size_t point = m.find('.');
     return point == std::string::npos ? 0 : static_cast<long>(m.size() - point - 1);

@@ -15,9 +15,9 @@ __extension__ typedef unsigned __int128 UInt128;
 struct RealParts {
   bool wellFormed = false;
   bool negative = false;
-  std::string digits;            // integer and fraction digits, in order
+  std::string digits;  // integer and fraction digits, in order
   std::int64_t fractionDigits = 0;
-  std::int64_t exponent = 0;     // held at +-kExponentCeiling past that
+  std::int64_t exponent = 0;  // held at +-kExponentCeiling past that
 };
 
 // Far beyond every total exponent that still scales: holding an exponent

@@ -61,8 +61,7 @@ const Instruction kInstructions[] = {
 
 TEST(Aarch64Instructions, WritesMemoryForEachLoadAndStoreForm) {
   for (const Instruction& instruction : kInstructions) {
-    EXPECT_EQ(a64::WritesMemory(instruction.encoding), instruction.writes)
-        << instruction.assembly;
+    EXPECT_EQ(a64::WritesMemory(instruction.encoding), instruction.writes) << instruction.assembly;
   }
 }
 
@@ -151,8 +150,8 @@ TEST(Aarch64Syndrome, WithoutOneTheInstructionDecides) {
   for (std::uint32_t instruction : {kStore, kLoad}) {
     FaultContext fault(instruction);
     fault.Append(_aarch64_ctx{0, 0});
-    const decoder::Access expected =
-        instruction == kStore ? decoder::Access::Write : decoder::Access::Read;
+    const decoder::Access expected = instruction == kStore ? decoder::Access::Write
+                                                           : decoder::Access::Read;
     EXPECT_EQ(fault.Access(), expected) << std::hex << instruction;
   }
   // A record that claims more than the area holds ends the search.
@@ -168,7 +167,7 @@ TEST(Aarch64Syndrome, AnInstructionThatCouldNotBeFetchedIsAFetch) {
 }
 
 TEST(Aarch64Decoder, ThePrivilegeIsReadAtTheFaultingInstruction) {
-  EXPECT_TRUE(FaultContext(0xd50342df).Privileged());   // msr daifset, #2
+  EXPECT_TRUE(FaultContext(0xd50342df).Privileged());  // msr daifset, #2
   EXPECT_FALSE(FaultContext(kStore).Privileged());
 }
 

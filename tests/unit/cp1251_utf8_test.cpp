@@ -44,7 +44,11 @@ TEST(Cp1251Utf8, ACharacterSplitBetweenReadsIsCarriedOver) {
   Utf8ToCp1251 decoder;
   EXPECT_EQ(ToCp1251(decoder, "1\xD0"), "1");
   EXPECT_EQ(decoder.Pending(), 1u);
-  EXPECT_EQ(ToCp1251(decoder, "\x96" "2"), "\xC6" "2");  // Ж
+  EXPECT_EQ(ToCp1251(decoder,
+                     "\x96"
+                     "2"),
+            "\xC6"
+            "2");  // Ж
   EXPECT_EQ(ToCp1251(decoder, "\xE2\x82"), "");
   EXPECT_EQ(ToCp1251(decoder, "\xAC"), "\x88");  // €
 }
@@ -53,7 +57,15 @@ TEST(Cp1251Utf8, WhatCodePage1251LacksBecomesOneQuestionMark) {
   Utf8ToCp1251 decoder;
   EXPECT_EQ(ToCp1251(decoder, "a\u00E9b\u4E2Dc\U0001F600d"), "a?b?c?d");
   // Malformed: a stray continuation, a cut sequence, an overlong form, a surrogate.
-  EXPECT_EQ(ToCp1251(decoder, "\x80" "1" "\xD0" "2" "\xC0\xAF" "3" "\xED\xA0\x80" "4"),
+  EXPECT_EQ(ToCp1251(decoder,
+                     "\x80"
+                     "1"
+                     "\xD0"
+                     "2"
+                     "\xC0\xAF"
+                     "3"
+                     "\xED\xA0\x80"
+                     "4"),
             "?1?2??3???4");
 }
 
@@ -73,12 +85,21 @@ TEST(Cp1251Utf8, MalformedSequencesAreNoCharacters) {
       {"a surrogate", "\xED\xBF\xBF", "???"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
       {"a lead byte past U+10FFFF", "\xF5\x80", "??"},
-      {"a cut sequence before ASCII", "\xE2\x82" "5", "?5"},
+      {"a cut sequence before ASCII",
+       "\xE2\x82"
+       "5",
+       "?5"},
       {"a cut sequence before a lead byte", "\xE2\xD0\x96", "?\xC6"},
       // The least of each length is a character: U+0800 and U+10000 are not
       // in code page 1251, U+0080 neither.
-      {"the least three-byte character", "\xE0\xA0\x80" "1", "?1"},
-      {"the least four-byte character", "\xF0\x90\x80\x80" "1", "?1"},
+      {"the least three-byte character",
+       "\xE0\xA0\x80"
+       "1",
+       "?1"},
+      {"the least four-byte character",
+       "\xF0\x90\x80\x80"
+       "1",
+       "?1"},
   };
   for (const auto& c : cases) {
     Utf8ToCp1251 decoder;
@@ -97,7 +118,10 @@ TEST(Cp1251Utf8, AnUnfinishedCharacterAtTheEndIsAMalformedOne) {
   EXPECT_EQ(ToCp1251(decoder, "1\xE2\x82"), "1");
   EXPECT_EQ(Finished(decoder), "?");
   EXPECT_EQ(decoder.Pending(), 0u);
-  EXPECT_EQ(ToCp1251(decoder, "\xAC" "2"), "?2");  // a stray continuation now
+  EXPECT_EQ(ToCp1251(decoder,
+                     "\xAC"
+                     "2"),
+            "?2");  // a stray continuation now
   EXPECT_EQ(Finished(decoder), "") << "nothing unfinished";
   EXPECT_EQ(ToCp1251(decoder, "\xD0"), "");
   EXPECT_EQ(Finished(decoder), "?") << "a lone lead byte";

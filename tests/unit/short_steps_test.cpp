@@ -32,17 +32,31 @@ TEST(SoftIntegerQuotient, PicksOfIntegerAndPower) {
     unsigned places;
   };
   const Case cases[] = {
-      {0, 3}, {7, 0}, {1, 1}, {949978, 3}, {99999999999999, 7}, {1, 31},
+      {0, 3},
+      {7, 0},
+      {1, 1},
+      {949978, 3},
+      {99999999999999, 7},
+      {1, 31},
       // Exact: the reciprocal's overshoot must not round them up.
-      {10, 1}, {1500, 3}, {100000000000000, 14}, {3, 1},
+      {10, 1},
+      {1500, 3},
+      {100000000000000, 14},
+      {3, 1},
       // The dividend's significand equal to the divisor's: exactly 1.
       {10000000000, 10},
       // The largest integers, over every kind of power.
-      {~std::uint64_t{0}, 1}, {~std::uint64_t{0}, 19}, {~std::uint64_t{0}, 31},
+      {~std::uint64_t{0}, 1},
+      {~std::uint64_t{0}, 19},
+      {~std::uint64_t{0}, 31},
       // Next to half a unit below the last place, where only the division
       // can tell which way the quotient rounds.
-      {0xB8379B9140BEB3A7, 29}, {0x963ABDFA31B63804, 29}, {0xFF2454804F612084, 29},
-      {0xFCDE12AB0FF6A703, 30}, {0xB07D255DFE9FA2CD, 30}, {0xFB23B8FFE6209552, 30},
+      {0xB8379B9140BEB3A7, 29},
+      {0x963ABDFA31B63804, 29},
+      {0xFF2454804F612084, 29},
+      {0xFCDE12AB0FF6A703, 30},
+      {0xB07D255DFE9FA2CD, 30},
+      {0xFB23B8FFE6209552, 30},
   };
   for (const Case& c : cases) ExpectAsDivision(c.n, c.places);
   for (unsigned places = 0; places < 32; ++places) ExpectAsDivision(1, places);
@@ -70,16 +84,16 @@ void ExpectTimesTenAsMultiplication(SoftExtended v) {
 
 TEST(SoftTimesTen, PicksOfSignificand) {
   constexpr std::uint16_t kOne = 0x3FFF;
-  for (std::uint64_t significand : {
-           std::uint64_t{1} << 63,   // 10 exactly, four places down
-           0xCCCCCCCCCCCCCCCCu,      // just under 2^67: three places, nothing dropped
-           0xCCCCCCCCCCCCCCCDu,      // just over: four places
-           0xFFFFFFFFFFFFFFFFu,      // the most that rounds
-           0x8000000000000001u,      // drops 010: below half
-           0x8000000000000003u,      // drops 110: above half
-           0x8000000000000002u,      // drops 100, a tie, kept even
-           0x8000000000000006u,      // drops 100, a tie, kept odd
-           0xD9E6F2E5A1F6A0F3u}) {
+  for (std::uint64_t significand :
+       {std::uint64_t{1} << 63,  // 10 exactly, four places down
+        0xCCCCCCCCCCCCCCCCu,     // just under 2^67: three places, nothing dropped
+        0xCCCCCCCCCCCCCCCDu,     // just over: four places
+        0xFFFFFFFFFFFFFFFFu,     // the most that rounds
+        0x8000000000000001u,     // drops 010: below half
+        0x8000000000000003u,     // drops 110: above half
+        0x8000000000000002u,     // drops 100, a tie, kept even
+        0x8000000000000006u,     // drops 100, a tie, kept odd
+        0xD9E6F2E5A1F6A0F3u}) {
     ExpectTimesTenAsMultiplication({significand, kOne});
     ExpectTimesTenAsMultiplication({significand, 0x40F0});
   }

@@ -29,7 +29,6 @@ void PrintTo(const SoftExtended& value, std::ostream* out) {
 
 namespace {
 
-
 static_assert(std::numeric_limits<long double>::digits == 64, "long double is the x87 format");
 
 // The 10 bytes of the x87 format; the padding after them is no part of the value.
@@ -175,8 +174,8 @@ class SoftExtendedOnX87 : public ::testing::Test {
 
 constexpr SoftExtended kOne = {kIntegerBit, 0x3FFF};
 constexpr SoftExtended kOneAndAHalf = {0xC000000000000000, 0x3FFF};
-constexpr SoftExtended kOneUp = {kIntegerBit | 1, 0x3FFF};        // 1 + 2^-63
-constexpr SoftExtended kOneDown = {~std::uint64_t{0}, 0x3FFE};    // 1 - 2^-64
+constexpr SoftExtended kOneUp = {kIntegerBit | 1, 0x3FFF};      // 1 + 2^-63
+constexpr SoftExtended kOneDown = {~std::uint64_t{0}, 0x3FFE};  // 1 - 2^-64
 constexpr SoftExtended kHalf = {kIntegerBit, 0x3FFE};
 constexpr SoftExtended kTwo = {kIntegerBit, 0x4000};
 constexpr SoftExtended kThree = {0xC000000000000000, 0x4000};
@@ -215,10 +214,10 @@ TEST_F(SoftExtendedOnX87, ZeroInfinityAndSignsAreTheX87s) {
 }
 
 TEST_F(SoftExtendedOnX87, FromIntegerIsExact) {
-  for (std::uint64_t n : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{949978},
-                          (std::uint64_t{1} << 53) + 1, std::uint64_t{999999999999999999},
-                          std::uint64_t{1000000000000000000}, std::uint64_t{1} << 63,
-                          ~std::uint64_t{0}}) {
+  for (std::uint64_t n :
+       {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{949978}, (std::uint64_t{1} << 53) + 1,
+        std::uint64_t{999999999999999999}, std::uint64_t{1000000000000000000},
+        std::uint64_t{1} << 63, ~std::uint64_t{0}}) {
     EXPECT_TRUE(Agree<FromIntegerOperation>(n));
   }
 }
@@ -255,22 +254,30 @@ TEST_F(SoftExtendedOnX87, MultiplyEdgeCases) {
       {"negative zero keeps its sign", kNegativeZero, kTen, false},
       {"tie with an odd last place rounds up", kOneUp, kOneAndAHalf, false},
       {"tie with an even last place stays", {kIntegerBit | 3, 0x3FFF}, kOneAndAHalf, false},
-      {"all ones rounding up carries into the next exponent", {~std::uint64_t{0} - 1, 0x3FFF},
-       kOneUp, false},
+      {"all ones rounding up carries into the next exponent",
+       {~std::uint64_t{0} - 1, 0x3FFF},
+       kOneUp,
+       false},
       {"least subnormal kept", kLeastSubnormal, kOne, false},
       {"1.5 least subnormals: a tie, to even 2", kLeastSubnormal, kOneAndAHalf, false},
       {"half the least subnormal: a tie, to zero", kLeastSubnormal, kHalf, false},
-      {"rounded once at a subnormal's precision, not twice", {kIntegerBit | 2, 0x0001},
-       {~std::uint64_t{0}, 0x3FFD}, false},
+      {"rounded once at a subnormal's precision, not twice",
+       {kIntegerBit | 2, 0x0001},
+       {~std::uint64_t{0}, 0x3FFD},
+       false},
       {"just below the least normal rounds up onto it", kLeastNormal, kOneDown, false},
       {"largest subnormal rounds up onto the least normal", kLargestSubnormal, kOneUp, false},
       {"a subnormal scaled into the normal range", {0x123456789, 0}, kLargestPowerOfTen, false},
       {"the least normal halved: an exact subnormal", kLeastNormal, kHalf, false},
       {"largest exactly", kLargest, kOne, false},
-      {"rounds down onto the largest", {0xC000000000000006, 0x7FFE}, {0xAAAAAAAAAAAAAAA5, 0x3FFF},
+      {"rounds down onto the largest",
+       {0xC000000000000006, 0x7FFE},
+       {0xAAAAAAAAAAAAAAA5, 0x3FFF},
        false},
-      {"a tie above the largest rounds beyond it", {0xF7F8400000000000, 0x7FFE},
-       {0x8425296B5BDF0000, 0x3FFF}, true},
+      {"a tie above the largest rounds beyond it",
+       {0xF7F8400000000000, 0x7FFE},
+       {0x8425296B5BDF0000, 0x3FFF},
+       true},
       {"all ones carrying beyond the largest", {~std::uint64_t{0} - 1, 0x7FFE}, kOneUp, true},
       {"one place beyond the largest", kLargest, kOneUp, true},
       {"far beyond", kLargest, kLargestPowerOfTen, true},
@@ -300,7 +307,8 @@ TEST_F(SoftExtendedOnX87, DivideEdgeCases) {
       {"1.5 least subnormals: a tie, to even 2", {3, 0}, kTwo},
       {"two thirds of the least subnormal round up to it", kLeastSubnormal, kOneAndAHalf},
       {"below half the least subnormal: zero", kLeastSubnormal, kThousand},
-      {"rounded once at a subnormal's precision, not twice", {kIntegerBit | 4, 0x0001},
+      {"rounded once at a subnormal's precision, not twice",
+       {kIntegerBit | 4, 0x0001},
        {kIntegerBit | 1, 0x4000}},
       {"a subnormal dividend", {0x123456789ABCDEF, 0}, kPowersOfTen[7]},
       {"the largest by the largest power", kLargest, kLargestPowerOfTen},
@@ -325,7 +333,8 @@ TEST_F(SoftExtendedOnX87, NarrowToDoubleEdgeCases) {
       {"a tie with an even last place stays", {kIntegerBit | 0x400, 0x3FFF}, false},
       {"a tie with an odd last place rounds up", {kIntegerBit | 0xC00, 0x3FFF}, false},
       {"just above a tie rounds up", {kIntegerBit | 0x401, 0x3FFF}, false},
-      {"all ones rounding up carries into the next exponent", {~std::uint64_t{0} << 10, 0x3FFF},
+      {"all ones rounding up carries into the next exponent",
+       {~std::uint64_t{0} << 10, 0x3FFF},
        false},
       {"the largest double", {~std::uint64_t{0} << 11, kDoubleMaxExponent}, false},
       {"the largest extended that rounds to it", {0xFFFFFFFFFFFFFBFF, kDoubleMaxExponent}, false},
@@ -336,13 +345,15 @@ TEST_F(SoftExtendedOnX87, NarrowToDoubleEdgeCases) {
       {"infinity", Infinity(), false},
       {"negative infinity", Negate(Infinity()), false},
       {"the least normal double", {kIntegerBit, kDoubleMinExponent}, false},
-      {"half a subnormal below it: a tie, onto it", {~std::uint64_t{0} << 11, kDoubleMinExponent - 1},
+      {"half a subnormal below it: a tie, onto it",
+       {~std::uint64_t{0} << 11, kDoubleMinExponent - 1},
        false},
       {"the least subnormal double", {kIntegerBit, kDoubleLeastSubnormalExponent}, false},
       {"half of it: a tie, to zero", {kIntegerBit, kDoubleLeastSubnormalExponent - 1}, false},
       {"just above half of it", {kIntegerBit | 1, kDoubleLeastSubnormalExponent - 1}, false},
       {"1.5 of it: a tie, to even 2", {0xC000000000000000, kDoubleLeastSubnormalExponent}, false},
-      {"2.5 of it: a tie, to even 2", {0xA000000000000000, kDoubleLeastSubnormalExponent + 1},
+      {"2.5 of it: a tie, to even 2",
+       {0xA000000000000000, kDoubleLeastSubnormalExponent + 1},
        false},
       {"a negative subnormal", {0xDEADBEEFDEADBEEF, kSignBit | (kDoubleMinExponent - 20)}, false},
       {"far below: zero", kLeastNormal, false},
@@ -363,12 +374,9 @@ class RandomOperands {
 
   std::uint64_t Significand() {
     switch (Below(4)) {
-      case 0:
-        return Bits() | kIntegerBit;
-      case 1:
-        return ~std::uint64_t{0} << Below(64);
-      default:
-        return (Bits() | kIntegerBit) & (~std::uint64_t{0} << Below(64));
+      case 0: return Bits() | kIntegerBit;
+      case 1: return ~std::uint64_t{0} << Below(64);
+      default: return (Bits() | kIntegerBit) & (~std::uint64_t{0} << Below(64));
     }
   }
   // Positive, with a biased exponent from `low` to `high`.
@@ -378,13 +386,10 @@ class RandomOperands {
   // Not negative: zeros, subnormals, normals.
   SoftExtended Finite() {
     switch (Below(16)) {
-      case 0:
-        return Zero();
+      case 0: return Zero();
       case 1:
-      case 2:
-        return {Significand() >> (1 + Below(63)), 0};
-      default:
-        return Normal();
+      case 2: return {Significand() >> (1 + Below(63)), 0};
+      default: return Normal();
     }
   }
   SoftExtended Signed(SoftExtended a) { return Below(2) ? Negate(a) : a; }
@@ -455,17 +460,19 @@ TEST_F(SoftExtendedOnX87, MultiplyAddDigitSweep) {
   });
   // The digits of 64-digit tokens past the first 18, one step after another.
   constexpr int kSteps = 64 - 18;
-  Sweep([&] {
-    SoftExtended v = FromInteger(100000000000000000 + r.Below(900000000000000000));
-    for (int step = 0; step < kSteps; ++step) {
-      const auto d = static_cast<unsigned>(r.Below(10));
-      if (::testing::AssertionResult agreed = Agree<MultiplyAddDigitOperation>(v, d); !agreed) {
-        return agreed;
-      }
-      v = MultiplyAddDigit(v, d);
-    }
-    return ::testing::AssertionSuccess();
-  }, kSweep / kSteps);
+  Sweep(
+      [&] {
+        SoftExtended v = FromInteger(100000000000000000 + r.Below(900000000000000000));
+        for (int step = 0; step < kSteps; ++step) {
+          const auto d = static_cast<unsigned>(r.Below(10));
+          if (::testing::AssertionResult agreed = Agree<MultiplyAddDigitOperation>(v, d); !agreed) {
+            return agreed;
+          }
+          v = MultiplyAddDigit(v, d);
+        }
+        return ::testing::AssertionSuccess();
+      },
+      kSweep / kSteps);
 }
 
 TEST_F(SoftExtendedOnX87, MultiplySweep) {
@@ -491,8 +498,8 @@ TEST_F(SoftExtendedOnX87, NarrowToDoubleSweep) {
   Sweep([&] {
     const SoftExtended digits = FromInteger(r.TokenDigits());
     bool overflow;
-    const SoftExtended scaled =
-        r.Below(2) ? Divide(digits, r.PowerOfTen()) : Multiply(digits, r.PowerOfTen(), overflow);
+    const SoftExtended scaled = r.Below(2) ? Divide(digits, r.PowerOfTen())
+                                           : Multiply(digits, r.PowerOfTen(), overflow);
     return Agree<NarrowToDoubleOperation>(r.Signed(scaled));
   });
 }
@@ -517,8 +524,9 @@ TEST(SoftWideDivision, QuotientTimesDivisorPlusRemainderIsTheDividend) {
   const std::uint64_t kOnes = ~std::uint64_t{0};
   // The largest divisors and dividends, and divisors whose upper half
   // underestimates them most, where a quotient digit needs two corrections.
-  for (std::uint64_t divisor : {kIntegerBit, kIntegerBit | 1, kOnes, std::uint64_t{0x80000000FFFFFFFF},
-                                std::uint64_t{0xFFFFFFFF00000000}, std::uint64_t{0x8000000080000000}}) {
+  for (std::uint64_t divisor :
+       {kIntegerBit, kIntegerBit | 1, kOnes, std::uint64_t{0x80000000FFFFFFFF},
+        std::uint64_t{0xFFFFFFFF00000000}, std::uint64_t{0x8000000080000000}}) {
     for (std::uint64_t high : {std::uint64_t{0}, std::uint64_t{1}, divisor >> 1, divisor - 1}) {
       for (std::uint64_t low : {std::uint64_t{0}, kOnes, kIntegerBit, std::uint64_t{0xFFFFFFFF}}) {
         EXPECT_TRUE(divides(high, low, divisor));
@@ -548,8 +556,8 @@ TEST(SoftWideDivision, ExactMultiplesLeaveNoRemainder) {
                                     std::uint64_t{0xFFFFFFFF00000000},
                                     kOnes - 1,
                                     kOnes};
-  const std::uint64_t quotients[] = {1, 2, 3, 10, 0xFFFFFFFF, kIntegerBit - 1, kIntegerBit,
-                                     kIntegerBit + 1, kOnes - 1, kOnes};
+  const std::uint64_t quotients[] = {
+      1, 2, 3, 10, 0xFFFFFFFF, kIntegerBit - 1, kIntegerBit, kIntegerBit + 1, kOnes - 1, kOnes};
   for (std::uint64_t divisor : divisors) {
     const std::uint64_t reciprocal = Reciprocal(divisor);
     for (std::uint64_t quotient : quotients) {
@@ -589,10 +597,10 @@ TEST(SoftWideShift, EveryDroppedBitLeavesTheStickyBit) {
   };
   for (const auto& c : cases) {
     const Wide shifted = ShiftRightSticky(c.value, c.shift);
-    EXPECT_EQ(shifted.high, c.shifted.high) << std::hex << c.value.high << ":" << c.value.low
-                                            << " >> " << std::dec << c.shift;
-    EXPECT_EQ(shifted.low, c.shifted.low) << std::hex << c.value.high << ":" << c.value.low
-                                          << " >> " << std::dec << c.shift;
+    EXPECT_EQ(shifted.high, c.shifted.high)
+        << std::hex << c.value.high << ":" << c.value.low << " >> " << std::dec << c.shift;
+    EXPECT_EQ(shifted.low, c.shifted.low)
+        << std::hex << c.value.high << ":" << c.value.low << " >> " << std::dec << c.shift;
   }
 }
 
@@ -613,7 +621,8 @@ TEST(SoftPowersOfTen, TheX87ConstantsHaveTheseBits) {
 // Each reciprocal r made at compile time is the largest with
 // (2^64 + r) × significand <= 2^128 - 1.
 template <std::size_t N>
-void ExpectReciprocals(const std::array<SoftDivisor, N>& divisors, const SoftExtended (&powers)[N]) {
+void ExpectReciprocals(const std::array<SoftDivisor, N>& divisors,
+                       const SoftExtended (&powers)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
     const std::uint64_t d = powers[i].significand, r = divisors[i].reciprocal;
     EXPECT_EQ(divisors[i].value, powers[i]);

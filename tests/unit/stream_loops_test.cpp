@@ -28,7 +28,7 @@ struct Answer {
 constexpr Answer kNotReady{"", 0, EAGAIN};
 
 struct StandIn {
-  std::deque<Answer> answers;  // past the last one: end of input, or every byte taken
+  std::deque<Answer> answers;      // past the last one: end of input, or every byte taken
   std::vector<std::size_t> asked;  // each call's capacity or count
   std::string written;
   std::deque<int> waitErrors;  // each wait's errno; past the last one, it is ready
@@ -91,7 +91,12 @@ TEST(ReadOnce, WaitsForAStreamNotReadyAndFailsOnlyWithAReason) {
       {"ready at once", {{"42"}}, {}, 2, 0, {128}, {}},
       {"interrupted before any byte", {{"", 0, EINTR}, {"42"}}, {}, 2, 0, {128, 128}, {}},
       {"not ready, then ready", {kNotReady, {"42"}}, {}, 2, 0, {128, 128}, {POLLIN}},
-      {"not ready twice", {kNotReady, kNotReady, {"42"}}, {}, 2, 0, {128, 128, 128},
+      {"not ready twice",
+       {kNotReady, kNotReady, {"42"}},
+       {},
+       2,
+       0,
+       {128, 128, 128},
        {POLLIN, POLLIN}},
       {"not ready, then the end", {kNotReady}, {}, 0, 0, {128, 128}, {POLLIN}},
       {"the wait interrupted", {kNotReady, {"42"}}, {EINTR}, 2, 0, {128, 128}, {POLLIN, POLLIN}},
@@ -128,19 +133,30 @@ TEST(WriteAll, HandsOverEveryByteOrFailsWithTheReason) {
   const std::string text = "0123456789";
   const Case cases[] = {
       {"every byte at once", {}, true, 0, text, {10}, {}, {}},
-      {"short writes asked again for the rest", {{"", 3}, {"", 6}}, true, 0, text, {10, 7, 1},
-       {}, {}},
+      {"short writes asked again for the rest",
+       {{"", 3}, {"", 6}},
+       true,
+       0,
+       text,
+       {10, 7, 1},
+       {},
+       {}},
       {"interrupted before any byte", {{"", 0, EINTR}}, true, 0, text, {10, 10}, {}, {}},
       {"the rest refused", {{"", 4}, {"", 0, ENOSPC}}, false, ENOSPC, "0123", {10, 6}, {}, {}},
       // Taking nothing with no reason is no progress: asking again could go
       // on for ever (this stand-in gives in after a thousand calls).
       {"nothing taken", std::deque<Answer>(1000, Answer{"", 0}), false, EIO, "", {10}, {}, {}},
       {"not ready, then ready", {kNotReady}, true, 0, text, {10, 10}, {POLLOUT}, {}},
-      {"not ready after a short write", {{"", 4}, kNotReady, kNotReady, {"", 5}}, true, 0, text,
-       {10, 6, 6, 6, 1}, {POLLOUT, POLLOUT}, {}},
+      {"not ready after a short write",
+       {{"", 4}, kNotReady, kNotReady, {"", 5}},
+       true,
+       0,
+       text,
+       {10, 6, 6, 6, 1},
+       {POLLOUT, POLLOUT},
+       {}},
       {"the wait interrupted", {kNotReady}, true, 0, text, {10, 10}, {POLLOUT, POLLOUT}, {EINTR}},
-      {"the wait failed", {{"", 4}, kNotReady}, false, EBADF, "0123", {10, 6}, {POLLOUT},
-       {EBADF}},
+      {"the wait failed", {{"", 4}, kNotReady}, false, EBADF, "0123", {10, 6}, {POLLOUT}, {EBADF}},
   };
   for (const Case& c : cases) {
     gStandIn = StandIn{c.answers, {}, {}, c.waitErrors, {}};
@@ -186,23 +202,48 @@ TEST(ReadTerminal, GivesCodePage1251AsTheChannelReadsIt) {
   const std::string twoHundred(200, '1');
   const Case cases[] = {
       // Ж split between reads: the part carried over takes a byte of room.
-      {"a character split between reads", {{"1\xD0"}, {"\x96" "2"}}, 128,
-       {"1", "\xC6" "2", ""}, {128, 127, 128}},
+      {"a character split between reads",
+       {{"1\xD0"},
+        {"\x96"
+         "2"}},
+       128,
+       {"1",
+        "\xC6"
+        "2",
+        ""},
+       {128, 127, 128}},
       // A read that brings only part of a character is asked again at once.
-      {"a read of part of a character", {{"\xE2\x82"}, {"\xAC"}}, 128, {"\x88", ""},
+      {"a read of part of a character",
+       {{"\xE2\x82"}, {"\xAC"}},
+       128,
+       {"\x88", ""},
        {128, 126, 128}},
       // The end comes without another read: a terminal's would wait for more.
-      {"the end of input in the middle of a character", {{"5\xE2\x82"}}, 128, {"5", "?", ""},
+      {"the end of input in the middle of a character",
+       {{"5\xE2\x82"}},
+       128,
+       {"5", "?", ""},
        {128, 126}},
       {"the end of input after a lone lead byte", {{"\xD0"}}, 128, {"?", ""}, {128, 127}},
-      {"not ready in the middle of a character", {{"\xD0"}, kNotReady, {"\x96"}}, 128,
-       {"\xC6", ""}, {128, 127, 127, 128}},
-      {"malformed and foreign characters", {{"\x80" "a\xC3\xA9" "b\xF0\x9F\x98\x80"}}, 128,
-       {"?a?b?", ""}, {128, 128}},
+      {"not ready in the middle of a character",
+       {{"\xD0"}, kNotReady, {"\x96"}},
+       128,
+       {"\xC6", ""},
+       {128, 127, 127, 128}},
+      {"malformed and foreign characters",
+       {{"\x80"
+         "a\xC3\xA9"
+         "b\xF0\x9F\x98\x80"}},
+       128,
+       {"?a?b?", ""},
+       {128, 128}},
       // U+FFFD, which a terminal shows for 0x98, is no code page 1251 character.
       {"the character shown for 0x98", {{"\xEF\xBF\xBD"}}, 128, {"?", ""}, {128, 128}},
-      {"no more than the channel's block at a time", {{twoHundred.substr(0, 128)}}, 200,
-       {twoHundred.substr(0, 128), ""}, {128, 128}},
+      {"no more than the channel's block at a time",
+       {{twoHundred.substr(0, 128)}},
+       200,
+       {twoHundred.substr(0, 128), ""},
+       {128, 128}},
       {"a failed read", {{"", 0, EIO}, {"7"}}, 128, {"error 5", "7", ""}, {128, 128, 128}},
   };
   for (const Case& c : cases) {
@@ -227,8 +268,7 @@ ScriptedRun RunWithStreamsNotReady(std::size_t notReady) {
     script.readsNotReady.insert(i);
     script.writesNotReady.insert(i);
   }
-  const int exitCode =
-      RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
+  const int exitCode = RunUntilExit([] { RunUnderTopLevelFaultHandler(RunDialogue); });
   return {exitCode, TheScript()};
 }
 
@@ -250,8 +290,8 @@ TEST(ScriptedStreams, NotReadyStreamsAreWaitedForAndLoseNothing) {
   EXPECT_EQ(CountOf(waiting.script.events, "wait in"), reads);
   EXPECT_EQ(CountOf(waiting.script.events, "wait out"), ready.script.writes.size());
   // Each wait comes within its call, before the call's answer.
-  const auto firstRead = std::find(waiting.script.events.begin(), waiting.script.events.end(),
-                                   "read");
+  const auto firstRead =
+      std::find(waiting.script.events.begin(), waiting.script.events.end(), "read");
   ASSERT_NE(firstRead, waiting.script.events.end());
   EXPECT_EQ(*(firstRead + 1), "wait in");
 }

@@ -56,13 +56,13 @@ void native::InstallFaultTraps(ProcessorFaultSink sink) {
   alternate.ss_size = sizeof gSignalStack;
   sigaltstack(&alternate, nullptr);
 
-  struct sigaction trap{};
+  struct sigaction trap {};
   trap.sa_sigaction = OnFaultSignal;
   // SA_NODEFER: the handler leaves by a jump, never by returning, so the
   // signal must not stay blocked behind it.
   trap.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&trap.sa_mask);
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
 

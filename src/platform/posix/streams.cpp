@@ -54,8 +54,8 @@ bool native::Read(Handle handle, unsigned char* buffer, std::uint32_t capacity,
                   std::uint32_t* delivered, std::int32_t* errorCode) {
   const int descriptor = static_cast<int>(handle);
   if (IsTerminal(handle)) {
-    return ReadTerminal(kSystemStreamCalls, descriptor, gTerminalInput, buffer, capacity,
-                        delivered, errorCode);
+    return ReadTerminal(kSystemStreamCalls, descriptor, gTerminalInput, buffer, capacity, delivered,
+                        errorCode);
   }
   ssize_t got = ReadOnce(kSystemStreamCalls, descriptor, buffer, capacity);
   if (got < 0) {

@@ -39,7 +39,10 @@ bool gInstalled = false;
 // stack without room.
 alignas(16) unsigned char gFaultStack[64 * 1024];
 
-[[noreturn]] void DeliverFault() { gSink(gFault); __builtin_unreachable(); }
+[[noreturn]] void DeliverFault() {
+  gSink(gFault);
+  __builtin_unreachable();
+}
 
 ProcessorException Translate(const EXCEPTION_RECORD& record) {
   ProcessorException fault{};

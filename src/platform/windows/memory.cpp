@@ -12,8 +12,6 @@ void* native::ObtainZeroedBlock(std::size_t bytes) {
   return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
-void native::ReleaseZeroedBlock(void* block, std::size_t) {
-  VirtualFree(block, 0, MEM_RELEASE);
-}
+void native::ReleaseZeroedBlock(void* block, std::size_t) { VirtualFree(block, 0, MEM_RELEASE); }
 
 }  // namespace coordentry::platform

@@ -33,10 +33,8 @@ Handle native::StandardError() { return StandardStream(STD_ERROR_HANDLE); }
 
 DeviceClass native::Classify(Handle handle) {
   switch (GetFileType(AsHandle(handle))) {
-    case FILE_TYPE_CHAR:
-      return DeviceClass::Character;
-    case FILE_TYPE_UNKNOWN:
-      return DeviceClass::Unusable;
+    case FILE_TYPE_CHAR: return DeviceClass::Character;
+    case FILE_TYPE_UNKNOWN: return DeviceClass::Unusable;
     default:  // a disk file, a pipe, a remote file
       return DeviceClass::Other;
   }

@@ -26,7 +26,9 @@ void SignalOverflow() { Signal(__builtin_return_address(0)); }
 void StoreReal(double& field, soft::SoftExtended value) {
   bool overflow;
   const std::uint64_t bits = soft::NarrowToDouble(value, overflow);
-  if (overflow) [[unlikely]] Signal(__builtin_return_address(0));
+  if (overflow) [[unlikely]] {
+    Signal(__builtin_return_address(0));
+  }
   std::memcpy(&field, &bits, sizeof field);
 }
 

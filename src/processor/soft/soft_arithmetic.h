@@ -40,7 +40,9 @@ struct SoftArithmetic {
   static Value Multiply(Value v, const Constant& factor) {
     bool overflow;
     const Value product = soft::Multiply(v, factor.value, overflow);
-    if (overflow) [[unlikely]] SignalOverflow();
+    if (overflow) [[unlikely]] {
+      SignalOverflow();
+    }
     return product;
   }
   static Value Divide(Value v, const Constant& divisor) { return soft::Divide(v, divisor); }

@@ -13,8 +13,8 @@
 namespace coordentry::soft {
 
 struct SoftExtended {
-  std::uint64_t significand;    // explicit integer bit (bit 63) set for normal numbers
-  std::uint16_t signExponent;   // sign in bit 15, biased exponent (bias 16383) in bits 0..14
+  std::uint64_t significand;   // explicit integer bit (bit 63) set for normal numbers
+  std::uint16_t signExponent;  // sign in bit 15, biased exponent (bias 16383) in bits 0..14
 
   bool operator==(const SoftExtended&) const = default;  // the same bits
 };
@@ -111,8 +111,7 @@ constexpr SoftDivisor Divisor(SoftExtended b) { return {b, Reciprocal(b.signific
 // zero at the least; none faults. (A quotient beyond the range, which only a
 // divisor below 1 can make, is infinite.)
 inline SoftExtended Divide(SoftExtended a, const SoftDivisor& b) {
-  const auto sign =
-      static_cast<std::uint16_t>((a.signExponent ^ b.value.signExponent) & kSignBit);
+  const auto sign = static_cast<std::uint16_t>((a.signExponent ^ b.value.signExponent) & kSignBit);
   if (IsZero(a)) return {0, sign};
   const detail::Unpacked x = detail::Unpack(a);
   const std::uint64_t divisor = b.value.significand;

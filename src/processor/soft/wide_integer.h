@@ -74,8 +74,8 @@ constexpr std::uint64_t Reciprocal(std::uint64_t divisor) {
 // Granlund's division by an invariant word): the estimate from the
 // reciprocal is at most one too large or, rarely, one too small, and the
 // remainder computed from it tells which.
-constexpr QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low,
-                                       std::uint64_t divisor, std::uint64_t reciprocal) {
+constexpr QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                       std::uint64_t reciprocal) {
   const Wide product = MultiplyWide(reciprocal, high);
   const std::uint64_t estimateLow = product.low + low;
   std::uint64_t quotient = product.high + high + 1 + (estimateLow < low);
