@@ -30,8 +30,8 @@ PlatformExpectations Linux() {
       .target = "linux",
       .processors = {"x86_64", "AMD64", "amd64"},
       .moduleName = "coordentry",
-      .brokenPipeWriteCode = 32,   // EPIPE
-      .deviceFullWriteCode = 28,   // ENOSPC
+      .brokenPipeWriteCode = 32,    // EPIPE
+      .deviceFullWriteCode = 28,    // ENOSPC
       .fileTooLargeWriteCode = 27,  // EFBIG
       .tableDenyingAddressSpace = kGiB,
       .closedDescriptorIsMissingStream = true,
@@ -101,8 +101,8 @@ PlatformExpectations Windows() {
       .target = "windows",
       .processors = {},
       .moduleName = "coordentry.exe",
-      .brokenPipeWriteCode = 232,  // ERROR_NO_DATA: the pipe is being closed
-      .deviceFullWriteCode = 112,  // ERROR_DISK_FULL
+      .brokenPipeWriteCode = 232,             // ERROR_NO_DATA: the pipe is being closed
+      .deviceFullWriteCode = 112,             // ERROR_DISK_FULL
       .fileTooLargeWriteCode = std::nullopt,  // Windows has no such limit
       .tableDenyingAddressSpace = std::nullopt,
       .closedDescriptorIsMissingStream = true,
@@ -137,8 +137,8 @@ const std::vector<PlatformExpectations>& Table() {
   return table;
 }
 
-const PlatformExpectations& Find(std::string_view what, bool (*matches)(const PlatformExpectations&,
-                                                                         std::string_view)) {
+const PlatformExpectations& Find(std::string_view what,
+                                 bool (*matches)(const PlatformExpectations&, std::string_view)) {
   for (const PlatformExpectations& row : Table()) {
     if (matches(row, what)) return row;
   }

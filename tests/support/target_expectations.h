@@ -12,12 +12,12 @@
 namespace coordentry::test_support {
 
 struct PlatformExpectations {
-  std::string_view target;        // the target's name, as COORDENTRY_TARGET gives it
+  std::string_view target;  // the target's name, as COORDENTRY_TARGET gives it
   // The CMAKE_SYSTEM_PROCESSOR values of the builds for it.
   std::vector<std::string_view> processors;
-  std::string moduleName;         // the executable's file name in the report
-  int brokenPipeWriteCode;        // a write to a pipe whose reader has gone
-  int deviceFullWriteCode;        // a write to /dev/full
+  std::string moduleName;   // the executable's file name in the report
+  int brokenPipeWriteCode;  // a write to a pipe whose reader has gone
+  int deviceFullWriteCode;  // a write to /dev/full
   // A write past the file size limit (RLIMIT_FSIZE) of the program's
   // process; none where the limit does not reach the program's writes.
   std::optional<int> fileTooLargeWriteCode;

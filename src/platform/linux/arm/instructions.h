@@ -31,17 +31,17 @@ constexpr bool ArmWritesMemory(std::uint32_t word) {
   }
   const std::uint32_t load = Bits(word, 20, 20);
   switch (Bits(word, 27, 25)) {
-    case 0b010: case 0b011:  // single word or byte
-    case 0b100:              // multiple
-    case 0b110:              // coprocessor (VSTR, VSTM)
+    case 0b010:
+    case 0b011:  // single word or byte
+    case 0b100:  // multiple
+    case 0b110:  // coprocessor (VSTR, VSTM)
       return load == 0;
     case 0b000:
       if (Bits(word, 7, 7) == 0 || Bits(word, 4, 4) == 0) return false;  // no load or store
       // SWP, STREX and kin; the multiplies (bit 24 clear) touch no memory.
       if (Bits(word, 6, 5) == 0b00) return Bits(word, 24, 24) == 1 && load == 0;
       return load == 0 && Bits(word, 6, 5) != 0b10;  // halfword, doubleword
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -52,7 +52,8 @@ constexpr bool ThumbWritesMemory(std::uint32_t first, std::uint32_t second) {
   if (!IsWideThumb(first)) {
     switch (Bits(first, 15, 12)) {
       case 0b0101: return Bits(first, 11, 9) <= 0b010;  // STR, STRH, STRB by register
-      case 0b0110: case 0b0111:  // word, byte by immediate
+      case 0b0110:
+      case 0b0111:  // word, byte by immediate
       case 0b1000:  // halfword
       case 0b1001:  // stack-relative word
       case 0b1100:  // multiple
@@ -66,8 +67,9 @@ constexpr bool ThumbWritesMemory(std::uint32_t first, std::uint32_t second) {
   if (Bits(first, 15, 8) == 0b11111001 && load == 0) {
     return Bits(first, 5, 5) == 0;  // SIMD element or structure: bit 5 loads
   }
-  if (Bits(first, 15, 9) == 0b1111100) return load == 0;  // single
-  if (Bits(first, 15, 13) == 0b111 && Bits(first, 11, 9) == 0b110) return load == 0;  // VSTR
+  // A single register, or a coprocessor's (VSTR and kin).
+  if (Bits(first, 15, 9) == 0b1111100) return load == 0;
+  if (Bits(first, 15, 13) == 0b111 && Bits(first, 11, 9) == 0b110) return load == 0;
   return false;
 }
 

@@ -13,40 +13,37 @@ constexpr std::uint32_t PrimaryOpcode(std::uint32_t word) { return word >> 26; }
 // The extended opcode of an X-form instruction (primary opcode 31).
 constexpr std::uint32_t ExtendedOpcode(std::uint32_t word) { return (word >> 1) & 0x3FF; }
 
-// The X-form stores: of integers, reversed, conditional, of floats, of
-// vectors, and dcbz, which writes a cache block of zeros.
-constexpr bool IsIndexedStore(std::uint32_t extended) {
-  switch (extended) {
-    case 149: case 181: case 151: case 183:  // stdx, stdux, stwx, stwux
-    case 215: case 247: case 407: case 439:  // stbx, stbux, sthx, sthux
-    case 660: case 662: case 918:  // stdbrx, stwbrx, sthbrx
-    case 150: case 214: case 694: case 726: case 182:  // stwcx., stdcx., stbcx., sthcx., stqcx.
-    case 663: case 695: case 727: case 759: case 983:  // stfsx, stfsux, stfdx, stfdux, stfiwx
-    case 135: case 167: case 199: case 231: case 487:  // stvebx, stvehx, stvewx, stvx, stvxl
-    case 652: case 716: case 908: case 940: case 972: case 1004:  // VSX stores
-    case 396: case 397: case 429:  // stxvx, stxvl, stxvll
-    case 661: case 725:  // stswx, stswi
-    case 1014:  // dcbz
-      return true;
-    default:
-      return false;
+// The X-form stores, by extended opcode.
+constexpr std::uint32_t kIndexedStores[] = {
+    149,  181, 151, 183,             // stdx, stdux, stwx, stwux
+    215,  247, 407, 439,             // stbx, stbux, sthx, sthux
+    660,  662, 918,                  // stdbrx, stwbrx, sthbrx
+    150,  214, 694, 726, 182,        // stwcx., stdcx., stbcx., sthcx., stqcx.
+    663,  695, 727, 759, 983,        // stfsx, stfsux, stfdx, stfdux, stfiwx
+    135,  167, 199, 231, 487,        // stvebx, stvehx, stvewx, stvx, stvxl
+    652,  716, 908, 940, 972, 1004,  // the VSX stores
+    396,  397, 429,                  // stxvx, stxvl, stxvll
+    661,  725,                       // stswx, stswi
+    1014,                            // dcbz, which writes a cache block of zeros
+};
+
+// The D- and DS-form stores, by primary opcode: stw, stwu, stb, stbu, sth,
+// sthu, stmw; stfs, stfsu, stfd, stfdu; std, stdu, stq.
+constexpr std::uint32_t kStores[] = {36, 37, 38, 39, 44, 45, 47, 52, 53, 54, 55, 62};
+
+constexpr bool Holds(const auto& list, std::uint32_t value) {
+  for (std::uint32_t entry : list) {
+    if (entry == value) return true;
   }
+  return false;
 }
 
 constexpr bool WritesMemory(std::uint32_t word) {
-  switch (PrimaryOpcode(word)) {
-    case 36: case 37: case 38: case 39: case 44: case 45:  // stw, stb, sth and their updates
-    case 47:  // stmw
-    case 52: case 53: case 54: case 55:  // stfs, stfd and updates
-    case 62:  // std, stdu, stq
-      return true;
-    case 61:  // stfdp, stxsd, stxssp, stxv; lxv is the one load
-      return (word & 7) != 1;
-    case 31:
-      return IsIndexedStore(ExtendedOpcode(word));
-    default:
-      return false;
-  }
+  const std::uint32_t primary = PrimaryOpcode(word);
+  if (primary == 31) return Holds(kIndexedStores, ExtendedOpcode(word));
+  // Opcode 61: stfdp, stxsd, stxssp, stxv; of its forms lxv alone loads.
+  if (primary == 61) return (word & 7) != 1;
+  return Holds(kStores, primary);
 }
 
 }  // namespace coordentry::platform::powerpc64

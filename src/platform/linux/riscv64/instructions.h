@@ -30,8 +30,7 @@ constexpr bool WritesMemory(std::uint32_t instruction) {
       return true;
     case 0b0101111:  // AMO: all write but LR
       return Bits(instruction, 31, 27) != 0b00010;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -74,8 +74,8 @@ decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   if (at == SignalAddress(signal)) return Access::Fetch;
   std::uint64_t address;
   // A storage-to-storage instruction writes its first operand, reads its second.
-  const bool write =
-      s390x::WritesFirstOperand(CodeAt(at)) && OperandOnThePage(signal, address) <= 0;
+  const bool write = s390x::WritesFirstOperand(CodeAt(at)) &&
+                     OperandOnThePage(signal, address) <= 0;
   return write ? Access::Write : Access::Read;
 }
 
