@@ -32,7 +32,7 @@ void StartUp() {
 
 void RunUnderTopLevelFaultHandler(void (*dialogue)()) {
   CaughtFault caught;
-  if (RunTrapped(dialogue, caught) && RunTrapped(DrainAtTheNormalEnd, caught)) {
+  if (RunTrapped(dialogue, caught) && RunTrapped([] { DrainAtTheNormalEnd(); }, caught)) {
     EndProcess(0);
   }
   // ReportFault ends the process. The fault its own I/O check raises takes

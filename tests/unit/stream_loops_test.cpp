@@ -25,7 +25,7 @@ struct Answer {
   int error = 0;
 };
 
-constexpr Answer kNotReady{"", 0, EAGAIN};
+const Answer kNotReady{"", 0, EAGAIN};
 
 struct StandIn {
   std::deque<Answer> answers;      // past the last one: end of input, or every byte taken
