@@ -86,7 +86,7 @@ constexpr std::string_view kStackOnTheEmulator =
 // a limit it cannot start, and without one the table fits.
 PlatformExpectations LinuxArmhf() {
   // The runtime's divide helper raises SIGFPE; the compiler's trap is udf.
-  PlatformExpectations row = Emulated("linux-armhf", {"armv7l", "armv7", "armhf", "arm"},
+  PlatformExpectations row = Emulated("linux-armhf", {"armv7l", "armv8l", "armv7", "armhf", "arm"},
                                       "arm-linux-gnueabihf-", SIGILL, NoFloatingPointTraps());
   row.addressSpaceLimitOnTheEmulator =
       "qemu-arm reserves the whole 32-bit address space: it cannot start under a limit, "
