@@ -3,7 +3,9 @@
 # COORDENTRY_DEB_ARCHITECTURE (both set by the toolchain file that includes
 # this one),
 # its sysroot, and a static link, so that the program needs no loader or
-# libraries of its processor on the machine that runs it.
+# libraries of its processor on the machine that runs it. On a machine of
+# another processor the programs run under COORDENTRY_EMULATOR (qemu's
+# user-mode emulation, package qemu-user), where the toolchain file names one.
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${COORDENTRY_CROSS_TRIPLE}-gcc)
@@ -16,3 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+if(COORDENTRY_EMULATOR AND NOT CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL CMAKE_SYSTEM_PROCESSOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${COORDENTRY_EMULATOR})
+endif()

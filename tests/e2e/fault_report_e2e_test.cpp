@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The fault address of the table's sizing is the return point of the call
 // that raised it: an instruction of the sizing, not the padding after it.
 testing::AssertionResult InTheTableSizing(const std::string& offset) {
+  if (offset.empty()) return testing::AssertionFailure() << "no report named an offset";
   const std::string function = FunctionAt(offset);
   const std::string instruction = InstructionAt(offset);
   if (function == "coordentry::SizeTriangleTable()" && !instruction.empty() &&
@@ -112,6 +113,9 @@ testing::AssertionResult InTheTableSizing(const std::string& offset) {
 }
 
 TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
+  if (!Platform().addressSpaceLimitOnTheEmulator.empty()) {
+    GTEST_SKIP() << Platform().addressSpaceLimitOnTheEmulator;
+  }
   RunOptions options;
   options.inputBytes = "0 0 0 0\n44739241\n";
   if (!ProgramIsSanitized()) {
@@ -189,6 +193,9 @@ std::vector<RunResult> RunSideBySide(const RunOptions& options, int runs) {
 TEST(FaultUnderAStackLimit, EveryRunThatStartsReportsItsFaultAndEnds) {
   if (TargetIsWindows()) GTEST_SKIP() << "a stack limit of the Linux process";
   if (ProgramIsSanitized()) GTEST_SKIP() << "the sanitizers' runtime needs more stack than this";
+  if (!Platform().stackLimitOnTheEmulator.empty()) {
+    GTEST_SKIP() << Platform().stackLimitOnTheEmulator;
+  }
   struct Case {
     rlim_t stack;
     const char* input;
@@ -287,6 +294,7 @@ TEST(FaultOffset, AnOverflowNamesTheInstructionThatOverflowed) {
   };
   for (const Case& c : cases) {
     const std::string offset = OffsetOf(c.input, kOverflow, kOverflowMessage);
+    if (offset.empty()) continue;  // no report, a failure already
     const std::string instruction = InstructionAt(offset);
     EXPECT_TRUE(std::any_of(c.instructions.begin(), c.instructions.end(),
                             [&](const std::string& name) { return instruction.starts_with(name); }))

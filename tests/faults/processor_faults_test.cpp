@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "support/process_runner.h"
 #include "support/run_assertions.h"
 #include "support/run_target.h"
+#include "support/target_expectations.h"
 
 namespace coordentry::test_support {
 namespace {
@@ -29,15 +31,13 @@ const Command& ProgramCommand() {
 
 std::string ModuleName() { return TargetIsWindows() ? "provoke_fault.exe" : "provoke_fault"; }
 
-// 64-bit ARM has no trap for an integer division by zero (the quotient is
-// 0), and its floating-point traps are optional: the cores and the emulator
-// it runs on here have none, so a floating-point fault gives its default
-// result (an infinity or a NaN) and the run goes on. Its conversion finds an
-// overflow in software instead.
+// Whether the target's processor traps `fault`: without a trap (an integer
+// division on 64-bit ARM gives 0; a floating-point fault its default result,
+// an infinity or a NaN, where the traps are missing or masked) the run goes
+// on. The conversion finds an overflow in software instead.
 bool Traps(std::string_view fault) {
-  if (Target() != "linux-aarch64") return true;
-  return fault != "integer-divide" && fault != "double-divide" && fault != "extended-divide" &&
-         fault != "extended-invalid";
+  const std::vector<std::string_view>& untrapped = ExpectationsOf(Target()).untrappedFaults;
+  return std::ranges::find(untrapped, fault) == untrapped.end();
 }
 
 // Runs the program with `fault`, and with `blocked` blocked as a parent may
@@ -89,13 +89,24 @@ testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
                   offset);
 }
 
+// The compiler's trap is a breakpoint where it raises SIGTRAP, else an
+// illegal instruction (ud2 on x86, udf on 32-bit ARM, a compare-and-trap on
+// IBM Z, whose SIGFPE bears the signal code of a process's signal).
+Case CompilerTrap() {
+  const bool breakpoint = ExpectationsOf(Target()).trapSignal == SIGTRAP;
+  return {"compiler-trap", "EExternalException",
+          breakpoint ? "External exception 80000003" : "External exception C000001D"};
+}
+
 // Where POSIX has it: a read of a page that a file mapping has nothing behind.
 const Case kBusError = {"bus-error", "EAccessViolation",
                         "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
                         "Read of address [0-9A-F]{8,16}"};
 
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
-  for (const Case& c : kCases) {
+  std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+  cases.push_back(CompilerTrap());
+  for (const Case& c : cases) {
     RunResult run = Provoke(c.fault);
     if (!Traps(c.fault)) {
       EXPECT_TRUE(ExitedWith(run, 0)) << c.fault << " is no fault here";
@@ -160,7 +171,7 @@ TEST(ProcessorFaults, TheOffsetIsStableFromRunToRun) {
 // The address of a symbol in the program's file, as binutils' nm for its
 // processor gives it; none when nm or the symbol is missing.
 std::optional<std::uint64_t> SymbolAddress(std::string_view name) {
-  const std::string nm = Target() == "linux-aarch64" ? "aarch64-linux-gnu-nm" : "nm";
+  const std::string nm = ExpectationsOf(Target()).binutilsPrefix + "nm";
   FILE* pipe = popen((nm + " '" + ProgramCommand().back() + "' 2>/dev/null").c_str(), "r");
   if (pipe == nullptr) return std::nullopt;
   std::string listing;

@@ -26,6 +26,7 @@
 #include "platform/exception_codes.h"
 #include "support/fault_report.h"
 #include "support/scripted_run.h"
+#include "support/target_expectations.h"
 
 namespace coordentry {
 namespace {
@@ -174,23 +175,9 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 
 // With a debugger attached the last-chance filter answers 0: no report is
 // made, and the fault is handed to the debugger, here as the compiler's trap
-// instruction (ud2 on x86, brk on 64-bit ARM). The signal it arrives as is
-// the processor's: asked of a child that runs the trap alone.
-int CompilerTrapSignal() {
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    __builtin_trap();
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFSIGNALED(status)) return -1;
-  return WTERMSIG(status);
-}
-
+// instruction, whose signal the processor's row of the expectations names.
 int TrapSignal() {
-  static const int signal = CompilerTrapSignal();
-  return signal;
+  return test_support::ExpectationsOfProcessor(COORDENTRY_BUILT_PROCESSOR).trapSignal;
 }
 
 [[noreturn]] void RunMalformedUnderADebugger() {
@@ -202,7 +189,6 @@ int TrapSignal() {
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  ASSERT_NE(TrapSignal(), -1) << "the compiler's trap did not end a child by a signal";
   EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 
@@ -231,7 +217,6 @@ TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
 }
 
 TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
-  ASSERT_NE(TrapSignal(), -1) << "the compiler's trap did not end a child by a signal";
   EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,10 @@ class Signal {
   Signal& Accessing(std::uintptr_t address, bool write) {
     info_.si_addr = reinterpret_cast<void*>(address);
     context_.uc_mcontext.gregs[REG_ERR] = write ? 2 | 4 : 4;  // user mode, and the write bit
+    return *this;
+  }
+  Signal& SentBy(pid_t sender) {
+    info_.si_pid = sender;
     return *this;
   }
   Signal& X87PendingAt(std::uintptr_t address) {
@@ -152,13 +157,38 @@ TEST(X86FaultTranslation, AProtectionFaultIsReadAtTheInstruction) {
                {codes::kAccessViolation, at(kNop), 2, 0, ~std::uintptr_t{0}}, "no address");
 }
 
-TEST(X86FaultTranslation, ASignalSentByAProcessIsNoFault) {
-  const std::pair<int, bool> kCases[] = {
-      {SI_USER, true}, {SI_TKILL, true}, {SI_QUEUE, true}, {SEGV_MAPERR, false}, {SI_KERNEL, false},
+// Another process's signal takes its default action; one the program sent
+// itself is its own fault.
+TEST(X86FaultTranslation, ASignalSentByAnotherProcessIsNoFault) {
+  const pid_t self = getpid();
+  const struct {
+    int code;
+    pid_t sender;
+    bool sent;
+  } kCases[] = {
+      {SI_USER, self + 1, true}, {SI_TKILL, self + 1, true}, {SI_QUEUE, self + 1, true},
+      {SI_USER, 0, true},  // from outside the program's pid namespace
+      {SI_USER, self, false}, {SI_TKILL, self, false}, {SI_QUEUE, self, false},
+      {SEGV_MAPERR, self + 1, false}, {SI_KERNEL, 0, false},
   };
-  for (auto [code, sent] : kCases) {
-    EXPECT_EQ(kernel::SentByAProcess(Signal(SIGSEGV, code).Fault()), sent) << code;
+  for (const auto& c : kCases) {
+    EXPECT_EQ(kernel::SentByAProcess(Signal(SIGSEGV, c.code).SentBy(c.sender).Fault()), c.sent)
+        << c.code << " from " << c.sender;
   }
+}
+
+// The runtime raises a signal for a fault the processor does not trap (the
+// divide helper of 32-bit ARM raises SIGFPE for a division by zero): it is
+// reported as that fault, at the point the program stopped.
+TEST(X86FaultTranslation, ASignalTheProgramRaisedIsTheFaultItStandsFor) {
+  const pid_t self = getpid();
+  ExpectRecord(Signal(SIGFPE, SI_TKILL).SentBy(self).Translated(),
+               {codes::kIntegerDivideByZero, kPcValue}, "raise(SIGFPE)");
+  ExpectRecord(Signal(SIGILL, SI_USER).SentBy(self).Translated(),
+               {codes::kIllegalInstruction, kPcValue}, "kill of its own pid, SIGILL");
+  ExpectRecord(Signal(SIGSEGV, SI_QUEUE).SentBy(self).Translated(),
+               {codes::kAccessViolation, kPcValue, 2, 0, ~std::uintptr_t{0}},
+               "sigqueue to itself, SIGSEGV: no address to name");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // program knows one kind of record only. Linux code; what differs between
 // processors is asked of the processor's decoder (signal_decoder.h).
 #include <csignal>
+#include <unistd.h>
 
 #include "platform/exception_codes.h"
 #include "platform/linux/signal_decoder.h"
+#include "platform/linux/signal_source.h"
 #include "platform/posix/kernel.h"
 
 namespace coordentry::platform {
@@ -76,11 +78,37 @@ ProcessorException MemoryFault(const FaultSignal& signal) {
   return record;
 }
 
+// A signal the program sent itself: the runtime's stand-in for a fault the
+// processor does not trap (the divide helper of 32-bit ARM raises SIGFPE for
+// an integer division by zero). An access so raised names no address.
+ProcessorException RaisedFault(const FaultSignal& signal) {
+  switch (signal.number) {
+    case SIGFPE: return At(signal, codes::kIntegerDivideByZero);
+    case SIGILL: return At(signal, codes::kIllegalInstruction);
+    case SIGTRAP: return At(signal, codes::kBreakpoint);
+    default: {
+      ProcessorException record = At(signal, codes::kAccessViolation);
+      record.parameterCount = 2;
+      record.parameters[1] = ~std::uintptr_t{0};
+      return record;
+    }
+  }
+}
+
+SignalSource SenderOf(const FaultSignal& signal) { return SourceOf(signal.info, getpid()); }
+
 }  // namespace
 
-bool kernel::SentByAProcess(const FaultSignal& signal) { return signal.info.si_code <= 0; }
+// Another process's signal takes its default action; the program's own, and
+// a trap that arrives with the code of a process's signal, are its faults.
+bool kernel::SentByAProcess(const FaultSignal& signal) {
+  return SenderOf(signal) == SignalSource::kAnotherProcess && !decoder::IsCodelessTrap(signal);
+}
 
 ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
+  // The compiler's trap, as an undefined instruction is on other processors.
+  if (decoder::IsCodelessTrap(signal)) return At(signal, codes::kIllegalInstruction);
+  if (SenderOf(signal) == SignalSource::kProgram) return RaisedFault(signal);
   if (decoder::IsBreakpoint(signal)) return At(signal, codes::kBreakpoint);
   switch (signal.number) {
     case SIGFPE: return ArithmeticFault(signal);

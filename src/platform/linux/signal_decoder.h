@@ -36,6 +36,10 @@ bool IsPrivilegedInstruction(const FaultSignal& signal);
 // processors, a SIGILL on some), not a single step or another fault.
 bool IsBreakpoint(const FaultSignal& signal);
 
+// The signal is a trap instruction that the kernel sends with the signal
+// code of a process's signal (0), as IBM Z's compare-and-trap arrives.
+bool IsCodelessTrap(const FaultSignal& signal);
+
 // A privileged instruction arrives as an undefined one (SIGILL), told from
 // the others by its encoding, rather than as a protection fault (SIGSEGV).
 extern const bool kPrivilegedIsUndefined;

@@ -128,4 +128,7 @@ bool decoder::IsBreakpoint(const FaultSignal& signal) {
 // kernel: it arrives as SIGILL, told from the others by its encoding.
 const bool decoder::kPrivilegedIsUndefined = true;
 
+// Every trap arrives with a code of the kernel's.
+bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
+
 }  // namespace coordentry::platform

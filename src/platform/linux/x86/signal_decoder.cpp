@@ -111,4 +111,7 @@ bool decoder::IsBreakpoint(const FaultSignal& signal) {
 // fault (SIGSEGV), never an undefined-instruction one (SIGILL).
 const bool decoder::kPrivilegedIsUndefined = false;
 
+// Every trap arrives with a code of the kernel's.
+bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
+
 }  // namespace coordentry::platform

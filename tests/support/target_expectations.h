@@ -1,0 +1,69 @@
+// What each target the suites run against differs in, one row a target:
+// the end-to-end suite, the processor-fault test and the unit tests all read
+// it. A new target is one row.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <vector>
+
+namespace coordentry::test_support {
+
+struct PlatformExpectations {
+  std::string_view target;  // the target's name, as COORDENTRY_TARGET gives it
+  // The CMAKE_SYSTEM_PROCESSOR values of the builds for it.
+  std::vector<std::string_view> processors;
+  std::string moduleName;   // the executable's file name in the report
+  int brokenPipeWriteCode;  // a write to a pipe whose reader has gone
+  int deviceFullWriteCode;  // a write to /dev/full
+  // A write past the file size limit (RLIMIT_FSIZE) of the program's
+  // process; none where the limit does not reach the program's writes.
+  std::optional<int> fileTooLargeWriteCode;
+  // The limit under which the program cannot get the 2 GiB triangle table;
+  // none when it can never get it.
+  std::optional<rlim_t> tableDenyingAddressSpace;
+  // Whether a closed descriptor 0 or 1 reaches the program as a missing
+  // standard input or output.
+  bool closedDescriptorIsMissingStream;
+  // Whether a read of standard input that waits can be seen in /proc (not
+  // under wine, which reads through its own server).
+  bool blockedReadIsVisible;
+  // The number by which /proc shows that read (the program's own system call
+  // table's).
+  long readSystemCall;
+  // Whether a terminal receives the program's text as written, or a console
+  // that redraws it (cursor and erase sequences, trailing blanks dropped).
+  bool terminalShowsTextAsWritten;
+  // Whether the x87 computes the reals, and so traps an overflow at the
+  // instruction that overflowed; the software arithmetic finds it instead.
+  bool x87Arithmetic;
+  // What names binutils' programs for the program's processor: objdump and
+  // nm of the build machine read x86 files, Linux's and Windows' alike.
+  std::string binutilsPrefix;
+  // The signal of the compiler's trap instruction, by which a fault is handed
+  // to a debugger (none on Windows, which hands it the exception).
+  int trapSignal;
+  // The faults of the fault-provoking program that the processor does not
+  // trap: the run goes on with the operation's default result.
+  std::vector<std::string_view> untrappedFaults;
+  // Why a limit of the program's process, of its stack or its address
+  // space, reaches the emulator that runs it rather than the program; empty
+  // where it reaches the program.
+  std::string_view stackLimitOnTheEmulator;
+  std::string_view addressSpaceLimitOnTheEmulator;
+};
+
+// The row of COORDENTRY_TARGET's target (support/run_target.h); a target
+// without a row is a failure of the suite's set-up, thrown as one.
+const PlatformExpectations& ExpectationsOf(std::string_view target);
+
+// The row of the target whose builds have this CMAKE_SYSTEM_PROCESSOR, for
+// a suite built for the processor it runs on.
+const PlatformExpectations& ExpectationsOfProcessor(std::string_view processor);
+
+// The Windows build run under wine, which differs from Windows itself.
+PlatformExpectations UnderWine(PlatformExpectations windows);
+
+}  // namespace coordentry::test_support
