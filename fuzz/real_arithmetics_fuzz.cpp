@@ -39,9 +39,8 @@ Outcome Convert(const unsigned char* token, std::size_t length, std::size_t read
                 test_support::OverflowWatch& watch) {
   Outcome outcome;
   watch.Clear();
-  const auto parsed =
-      real_conversion::ConvertReal<Arithmetic, std::endian::native, shortPath>(token, length,
-                                                                              readable);
+  const auto parsed = real_conversion::ConvertReal<Arithmetic, std::endian::native, shortPath>(
+      token, length, readable);
   outcome.overflow = watch.Overflowed();
   outcome.wellFormed = parsed.wellFormed;
   outcome.value = BitsOf(parsed.value);

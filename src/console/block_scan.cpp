@@ -8,8 +8,9 @@ namespace {
 // The bits of the bytes from `count` on, which are not delivered input.
 BlockBits Undelivered(unsigned count) {
   const std::uint64_t all = ~std::uint64_t{0};
-  return {{count >= 64 ? 0 : all << count,
-           count >= 128 ? 0 : count <= 64 ? all : all << (count - 64)}};
+  if (count >= 128) return {{0, 0}};
+  if (count >= 64) return {{0, all << (count - 64)}};
+  return {{all << count, all}};
 }
 
 BlockScan Finish(BlockBits stops, BlockBits endBytes, unsigned count) {

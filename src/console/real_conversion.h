@@ -18,7 +18,8 @@ inline constexpr std::int64_t kScaleLimit = 5120;
 
 inline bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
-inline constexpr std::uint64_t kExactLimit = 100000000000000000;  // 10^17: v × 10 + 9 stays below 2^63
+// 10^17: v × 10 + 9 stays below 2^63.
+inline constexpr std::uint64_t kExactLimit = 100000000000000000;
 
 // Rounded steps start from v of at least 10^17, and each makes v at least 10
 // times larger; after three v is at least 10^20, so v × 10 is at least 10^21,
@@ -112,8 +113,8 @@ template <std::endian order = std::endian::native>
 }
 
 struct DigitRun {
-  unsigned count;        // leading decimal digits, 0 to 8
-  std::uint32_t value;   // those digits as a number
+  unsigned count;       // leading decimal digits, 0 to 8
+  std::uint32_t value;  // those digits as a number
 };
 
 // The leading decimal digits of `word`. A zero byte is no digit, so the run
@@ -149,10 +150,10 @@ inline constexpr unsigned kShortDigits = 19;
 // A token's mantissa: its digits, integer and fraction digits together, as
 // one integer, and where it ends.
 struct Mantissa {
-  unsigned digitCount;         // past kShortDigits, at least 20
-  std::uint64_t digits;        // the digits' integer, while digitCount is at most kShortDigits
-  unsigned fractionCount;      // digits after the point
-  std::size_t end;             // the index after the mantissa
+  unsigned digitCount;     // past kShortDigits, at least 20
+  std::uint64_t digits;    // the digits' integer, while digitCount is at most kShortDigits
+  unsigned fractionCount;  // digits after the point
+  std::size_t end;         // the index after the mantissa
 };
 
 struct LongDigitRun {
@@ -201,10 +202,12 @@ template <std::endian order>
   const DigitRun whole = LeadingDigits(word);
   const unsigned i = whole.count + (whole.count < length && p[whole.count] == '.');
   // A token of eight bytes at most has its fraction in the word already.
-  const std::uint64_t fractionWord =
-      length > 8 ? LoadUpToEight<order>(p + i, length - i, readable - i)
-      : i < 8    ? word >> (8 * i)
-                 : 0;
+  std::uint64_t fractionWord = 0;
+  if (length > 8) {
+    fractionWord = LoadUpToEight<order>(p + i, length - i, readable - i);
+  } else if (i < 8) {
+    fractionWord = word >> (8 * i);
+  }
   const DigitRun fraction = LeadingDigits(fractionWord);
   if (whole.count == 8 || fraction.count == 8) [[unlikely]] {
     return LongMantissa<order>(p, length, readable);
@@ -260,8 +263,10 @@ template <class Arithmetic, std::endian order>
 // Any token, digit by digit, from just after its sign at `i`. Out of line, so
 // that the short path above keeps its few registers.
 template <class Arithmetic>
-[[gnu::noinline]] ParsedRealOf<typename Arithmetic::Value> ParseLongReal(
-    const unsigned char* token, std::size_t length, std::size_t i, bool negative) {
+[[gnu::noinline]] ParsedRealOf<typename Arithmetic::Value> ParseLongReal(const unsigned char* token,
+                                                                         std::size_t length,
+                                                                         std::size_t i,
+                                                                         bool negative) {
   const ParsedRealOf<typename Arithmetic::Value> kMalformed{Arithmetic::Zero(), false};
   MantissaDigits<Arithmetic> mantissa;
   while (i < length && IsDigit(token[i])) mantissa.Add(token[i++]);

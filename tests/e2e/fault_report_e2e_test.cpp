@@ -58,44 +58,46 @@ TEST_P(Fault, IsReportedAfterThePromptsWrittenBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, Fault,
-    testing::Values(
-        FaultRun{"SquareValue", "1 2 3 4a\n0\n\n", kInOutError, kMalformed, SquarePromptLine()},
-        // The statement still takes values 3 and 4 from the next line.
-        FaultRun{"SecondSquareValueThenTheRestOnTheNextLine", "1 x\n3 4\n0\n\n", kInOutError,
-                 kMalformed, SquarePromptLine()},
-        FaultRun{"ByteOrderMarkBeforeTheFirstValue", "\xEF\xBB\xBF" "1 2 3 4\n0\n\n", kInOutError,
-                 kMalformed, SquarePromptLine()},
-        FaultRun{"CountWrittenAsAReal", "1 2 3 4\n2.0\n", kInOutError, kMalformed,
-                 PromptsThroughTriangle(0)},
-        FaultRun{"CountWithADecimalComma", "1 2 3 4\n2,0\n", kInOutError, kMalformed,
-                 PromptsThroughTriangle(0)},
-        FaultRun{"TriangleValue", "1 2 3 4\n2\n1 1 1 1 1 1x\n2 2 2 2 2 2\n\n", kInOutError,
-                 kMalformed, PromptsThroughTriangle(1)}),
+    testing::Values(FaultRun{"SquareValue", "1 2 3 4a\n0\n\n", kInOutError, kMalformed,
+                             SquarePromptLine()},
+                    // The statement still takes values 3 and 4 from the next line.
+                    FaultRun{"SecondSquareValueThenTheRestOnTheNextLine", "1 x\n3 4\n0\n\n",
+                             kInOutError, kMalformed, SquarePromptLine()},
+                    FaultRun{"ByteOrderMarkBeforeTheFirstValue",
+                             "\xEF\xBB\xBF"
+                             "1 2 3 4\n0\n\n",
+                             kInOutError, kMalformed, SquarePromptLine()},
+                    FaultRun{"CountWrittenAsAReal", "1 2 3 4\n2.0\n", kInOutError, kMalformed,
+                             PromptsThroughTriangle(0)},
+                    FaultRun{"CountWithADecimalComma", "1 2 3 4\n2,0\n", kInOutError, kMalformed,
+                             PromptsThroughTriangle(0)},
+                    FaultRun{"TriangleValue", "1 2 3 4\n2\n1 1 1 1 1 1x\n2 2 2 2 2 2\n\n",
+                             kInOutError, kMalformed, PromptsThroughTriangle(1)}),
     [](const testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     TableSize, Fault,
-    testing::Values(
-        FaultRun{"MinusTwo", "0 0 0 0\n-2\n", kRangeError, kRangeMessage, PromptsThroughTriangle(0)},
-        FaultRun{"TwoToThe31MinusOne", "0 0 0 0\n2147483647\n", kRangeError, kRangeMessage,
-                 PromptsThroughTriangle(0)},
-        FaultRun{"OneSlotOverTheByteLimit", "0 0 0 0\n44739242\n", kRangeError, kRangeMessage,
-                 PromptsThroughTriangle(0)},
-        // Its slot count wraps to 0: refused like the counts below it.
-        FaultRun{"MinusOne", "0 0 0 0\n-1\n1 1 1 1 1 1\n", kRangeError, kRangeMessage,
-                 PromptsThroughTriangle(0)}),
+    testing::Values(FaultRun{"MinusTwo", "0 0 0 0\n-2\n", kRangeError, kRangeMessage,
+                             PromptsThroughTriangle(0)},
+                    FaultRun{"TwoToThe31MinusOne", "0 0 0 0\n2147483647\n", kRangeError,
+                             kRangeMessage, PromptsThroughTriangle(0)},
+                    FaultRun{"OneSlotOverTheByteLimit", "0 0 0 0\n44739242\n", kRangeError,
+                             kRangeMessage, PromptsThroughTriangle(0)},
+                    // Its slot count wraps to 0: refused like the counts below it.
+                    FaultRun{"MinusOne", "0 0 0 0\n-1\n1 1 1 1 1 1\n", kRangeError, kRangeMessage,
+                             PromptsThroughTriangle(0)}),
     [](const testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     RealOverflow, Fault,
-    testing::Values(
-        FaultRun{"BeyondTheDoubleRangeOnTheStore", "2e309 1 1 1\n0\n\n", kOverflow,
-                 kOverflowMessage, SquarePromptLine()},
-        FaultRun{"BeyondTheExtendedRangeInTheConversion", "0 0 0 0\n1\n1e4933 1 1 1 1 1\n\n",
-                 kOverflow, kOverflowMessage, PromptsThroughTriangle(1)},
-        // A malformed value earlier in the statement left its code pending.
-        FaultRun{"AfterAMalformedValueOfTheSameStatement", "1 x\n2e309\n0\n\n", kInOutError,
-                 kMalformed, SquarePromptLine()}),
+    testing::Values(FaultRun{"BeyondTheDoubleRangeOnTheStore", "2e309 1 1 1\n0\n\n", kOverflow,
+                             kOverflowMessage, SquarePromptLine()},
+                    FaultRun{"BeyondTheExtendedRangeInTheConversion",
+                             "0 0 0 0\n1\n1e4933 1 1 1 1 1\n\n", kOverflow, kOverflowMessage,
+                             PromptsThroughTriangle(1)},
+                    // A malformed value earlier in the statement left its code pending.
+                    FaultRun{"AfterAMalformedValueOfTheSameStatement", "1 x\n2e309\n0\n\n",
+                             kInOutError, kMalformed, SquarePromptLine()}),
     [](const testing::TestParamInfo<FaultRun>& info) { return std::string(info.param.name); });
 
 // The fault address of the table's sizing is the return point of the call
@@ -125,7 +127,7 @@ TEST(Fault, TableThatCannotBeHadIsOutOfMemory) {
     // limit; its allocator is told to refuse the table instead.
     const char* given = std::getenv("ASAN_OPTIONS");
     options.child.environment.push_back(std::string("ASAN_OPTIONS=") + (given ? given : "") +
-                                  ":max_allocation_size_mb=1024:allocator_may_return_null=1");
+                                        ":max_allocation_size_mb=1024:allocator_may_return_null=1");
   }
   RunResult run = RunProgram(options);
   EXPECT_TRUE(ExitedWith(run, 1));
@@ -162,8 +164,8 @@ TEST(Fault, OverflowEndsTheRunWithoutWaitingForMoreInput) {
 
 TEST(Fault, MalformedValueLetsTheStatementReadOn) {
   RunResult waiting = RunUntilWaiting("1 x\n");
-  EXPECT_EQ(waiting.end, RunEnd::Stopped) << "the values 3 and 4 were not waited for: "
-                                          << Describe(waiting);
+  EXPECT_EQ(waiting.end, RunEnd::Stopped)
+      << "the values 3 and 4 were not waited for: " << Describe(waiting);
 
   RunResult ended = RunWithInputKeptOpen("1 x\n3 4\n");
   EXPECT_TRUE(ExitedWith(ended, 1));
@@ -318,9 +320,9 @@ TEST(FaultModule, IsNamedWithoutProc) {
   const std::string offset = OffsetOf("1 x 3 4\n", kInOutError, kMalformed);
   RunOptions options;
   options.inputBytes = "1 x 3 4\n";
-  RunResult run = e2e::Run({"unshare", "-m", "sh", "-c", "umount -l /proc && exec \"$0\"",
-                       ProgramCommand().front()},
-                      options);
+  RunResult run = e2e::Run(
+      {"unshare", "-m", "sh", "-c", "umount -l /proc && exec \"$0\"", ProgramCommand().front()},
+      options);
   std::string withoutProc;
   EXPECT_TRUE(ExitedWith(run, 1));
   EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed, &withoutProc));
@@ -364,8 +366,7 @@ TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
     RunOptions options;
     options.inputBytes = "1 x 3 4\n";
     RunResult run = e2e::Run(
-        {"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3", copy.string()},
-        options);
+        {"sh", "-c", "exec 3<\"$0\" && rm \"$0\" && exec /proc/self/fd/3", copy.string()}, options);
     EXPECT_TRUE(ExitedWith(run, 1)) << length;
     EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
   }

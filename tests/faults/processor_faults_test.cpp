@@ -133,9 +133,8 @@ TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
   } cases[] = {
       {SIGFPE, named("integer-divide")},      {SIGFPE, named("extended-divide")},
       {SIGSEGV, named("write-violation")},    {SIGSEGV, named("stack-overflow")},
-      {SIGSEGV, named("call-overflow")},
-      {SIGBUS, kBusError},                    {SIGILL, named("illegal-instruction")},
-      {SIGTRAP, named("breakpoint")},
+      {SIGSEGV, named("call-overflow")},      {SIGBUS, kBusError},
+      {SIGILL, named("illegal-instruction")}, {SIGTRAP, named("breakpoint")},
   };
   for (const auto& c : cases) {
     if (!Traps(c.fault.fault)) continue;

@@ -60,7 +60,8 @@ TEST(BlockScan, BytesPastTheCountAreStopsAndNoInput) {
 
 TEST(BlockScan, RandomBlocks) {
   std::mt19937 random(20240607);
-  const unsigned char likely[] = {' ', '\n', '\r', '\t', 0x00, 0x1A, '1', '-', '.', 'e', 0xC2, 0x7F};
+  const unsigned char likely[] = {' ', '\n', '\r', '\t', 0x00, 0x1A,
+                                  '1', '-',  '.',  'e',  0xC2, 0x7F};
   for (int round = 0; round < 2000; ++round) {
     unsigned char block[kBlockSize];
     for (unsigned char& byte : block) {
@@ -72,16 +73,20 @@ TEST(BlockScan, RandomBlocks) {
 
 TEST(BlockScan, NextBitFindsTheFirstSetOrClearBitFromAnyPlace) {
   std::mt19937 random(7);
-  std::vector<BlockBits> patterns = {{{0, 0}}, {{~0ull, ~0ull}}, {{1, 0}}, {{0, 1ull << 63}},
-                                     {{1ull << 63, 1}}, {{0, ~0ull}}, {{~0ull, 0}}};
-  for (int i = 0; i < 50; ++i) patterns.push_back({{random() * 0x100000001ull, random() * 0x100000001ull}});
+  std::vector<BlockBits> patterns = {{{0, 0}},          {{~0ull, ~0ull}},  {{1, 0}},
+                                     {{0, 1ull << 63}}, {{1ull << 63, 1}}, {{0, ~0ull}},
+                                     {{~0ull, 0}}};
+  for (int i = 0; i < 50; ++i)
+    patterns.push_back({{random() * 0x100000001ull, random() * 0x100000001ull}});
   for (const BlockBits& bits : patterns) {
     for (unsigned from = 0; from <= kBlockSize; ++from) {
       unsigned set = from, clear = from;
       while (set < kBlockSize && !Bit(bits, set)) ++set;
       while (clear < kBlockSize && Bit(bits, clear)) ++clear;
-      EXPECT_EQ(NextBit(bits, from), set) << std::hex << bits.words[1] << ' ' << bits.words[0] << " from " << std::dec << from;
-      EXPECT_EQ(NextBit<true>(bits, from), clear) << std::hex << bits.words[1] << ' ' << bits.words[0] << " from " << std::dec << from;
+      EXPECT_EQ(NextBit(bits, from), set)
+          << std::hex << bits.words[1] << ' ' << bits.words[0] << " from " << std::dec << from;
+      EXPECT_EQ(NextBit<true>(bits, from), clear)
+          << std::hex << bits.words[1] << ' ' << bits.words[0] << " from " << std::dec << from;
     }
   }
 }

@@ -28,9 +28,7 @@ std::string TrianglePrompt(const std::string& number) {
   return Prompt(TrianglePromptHead) + number + Prompt(TrianglePromptTail) + "\r\n";
 }
 
-std::string SquareAndCountPrompts() {
-  return Prompt(SquarePrompt) + "\r\n" + Prompt(CountPrompt);
-}
+std::string SquareAndCountPrompts() { return Prompt(SquarePrompt) + "\r\n" + Prompt(CountPrompt); }
 
 std::vector<double> SquareValues() {
   return {Square.UpperLeftX, Square.UpperLeftY, Square.LowerRightX, Square.LowerRightY};
@@ -58,9 +56,17 @@ TEST(Dialogue, TheExampleRunOnAConsole) {
 
   // The code pages come first, input before output; each prompt reaches the
   // console in one call before the read that answers it.
-  const std::vector<std::string> expected = {
-      "input code page 1251", "output code page 1251", "write 68", "read",
-      "write 11", "read", "write 46", "read", "write 46", "read", "read"};
+  const std::vector<std::string> expected = {"input code page 1251",
+                                             "output code page 1251",
+                                             "write 68",
+                                             "read",
+                                             "write 11",
+                                             "read",
+                                             "write 46",
+                                             "read",
+                                             "write 46",
+                                             "read",
+                                             "read"};
   EXPECT_EQ(script.events, expected);
   EXPECT_EQ(script.Output(), SquareAndCountPrompts() + TrianglePrompt("1") + TrianglePrompt("2"));
 }
@@ -95,8 +101,8 @@ TEST(Dialogue, InputEndingEarlyLeavesZeros) {
   Feed(script, {"1 2 3 4\n3\n7 8 9"});
   ASSERT_FALSE(RunDialogueTrapped().has_value());
   DrainOutput();
-  EXPECT_EQ(script.Output(), SquareAndCountPrompts() + TrianglePrompt("1") +
-                                 TrianglePrompt("2") + TrianglePrompt("3"));
+  EXPECT_EQ(script.Output(), SquareAndCountPrompts() + TrianglePrompt("1") + TrianglePrompt("2") +
+                                 TrianglePrompt("3"));
   EXPECT_EQ(Slot(1), (std::vector<double>{7, 8, 9, 0, 0, 0}));
   EXPECT_EQ(Slot(2), kZeroSlot);
   EXPECT_EQ(Slot(3), kZeroSlot);
@@ -131,7 +137,7 @@ TEST(Dialogue, InfiniteAndSubnormalValuesAreStoredWithoutAFault) {
 TEST(Dialogue, EachGroupStartsOnAFreshLine) {
   const GroupingCase cases[] = {
       {"1 2 3 4 5 6\n1\n9 9 9 9 9 9 9\n\n", {1, 2, 3, 4}, 1},  // surplus dropped
-      {"1\n2 3\n\n4\n0\n\n", {1, 2, 3, 4}, 0},                // spread over lines
+      {"1\n2 3\n\n4\n0\n\n", {1, 2, 3, 4}, 0},                 // spread over lines
       {"1 2 3 4 2\n1\n", {1, 2, 3, 4}, 1},                     // the count waits for its line
   };
   for (const GroupingCase& c : cases) {
@@ -213,7 +219,7 @@ TEST(Dialogue, AMalformedValueEndsTheRunAfterItsStatement) {
     bool countPromptWritten;
   };
   const Case cases[] = {
-      {"1 x\n3 4 junk\n2\n", 2, false},   // the group is read to its end first
+      {"1 x\n3 4 junk\n2\n", 2, false},  // the group is read to its end first
       {"1 2 3 4\n2.0\n5\n", 5, true},
       {"1 2 3 4\n1,5\n5\n", 5, true},
       {"1 2 3 4\n1\n1 2 3 4 5 6,0\n7\n", 7, true},
@@ -231,8 +237,7 @@ TEST(Dialogue, AMalformedValueEndsTheRunAfterItsStatement) {
     EXPECT_EQ(test_support::Narrowed(ReadReal()), c.next) << c.input;
     EXPECT_EQ(IoStatus, 0) << c.input;
     DrainOutput();
-    EXPECT_EQ(script.Output().find(Prompt(CountPrompt)) != std::string::npos,
-              c.countPromptWritten);
+    EXPECT_EQ(script.Output().find(Prompt(CountPrompt)) != std::string::npos, c.countPromptWritten);
   }
 }
 
@@ -255,7 +260,9 @@ TEST(Dialogue, TheCheckFollowsEveryStatement) {
     auto fault = RunDialogueTrapped();
     ASSERT_TRUE(fault.has_value());
     EXPECT_STREQ(fault->fault->Message(), "File access denied");
-    EXPECT_EQ(script.events.back(), "write " + std::to_string(failing == 0 ? 68 : failing == 1 ? 11 : 46));
+    EXPECT_EQ(script.events.back(), "write " + std::to_string(failing == 0   ? 68
+                                                              : failing == 1 ? 11
+                                                                             : 46));
   }
 }
 
@@ -283,12 +290,19 @@ TEST(Dialogue, AFailingReadIsReportedAfterItsStatement) {
 }
 
 TEST(CheckIo, MessagesComeFromTheTableOrTheTemplate) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {106, "Invalid numeric input"}, {104, "I/O error 104"},   {105, "I/O error 105"},
-      {109, "I/O error 109"},         {5, "File access denied"}, {2, "File not found"},
-      {3, "Invalid filename"},        {4, "Too many open files"}, {100, "Read beyond end of file"},
-      {101, "Disk full"},             {112, "I/O error 112"},    {-7, "I/O error -7"},
-      {INT32_MIN, "I/O error -2147483648"}};
+  const std::pair<std::int32_t, const char*> cases[] = {{106, "Invalid numeric input"},
+                                                        {104, "I/O error 104"},
+                                                        {105, "I/O error 105"},
+                                                        {109, "I/O error 109"},
+                                                        {5, "File access denied"},
+                                                        {2, "File not found"},
+                                                        {3, "Invalid filename"},
+                                                        {4, "Too many open files"},
+                                                        {100, "Read beyond end of file"},
+                                                        {101, "Disk full"},
+                                                        {112, "I/O error 112"},
+                                                        {-7, "I/O error -7"},
+                                                        {INT32_MIN, "I/O error -2147483648"}};
   for (const auto& [code, message] : cases) {
     IoStatus = code;
     auto fault = test_support::Trapped([] { CheckIo(); });

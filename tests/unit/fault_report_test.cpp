@@ -48,7 +48,8 @@ void InModule(platform::Script& script) {
   script.moduleBase = 0x00400000;
   script.moduleSize = 0x00100000;
   const std::string separator(1, platform::kPathSeparators[0]);
-  script.modulePath = separator + "Program Files" + separator + "coordentry" + separator + "coordentry.exe";
+  script.modulePath =
+      separator + "Program Files" + separator + "coordentry" + separator + "coordentry.exe";
   script.executablePath = separator + "bin" + separator + "other.exe";
 }
 
@@ -67,12 +68,10 @@ void InModuleOffTheCode(platform::Script& script) {
 testing::AssertionResult IsReportFromRealCode(const std::string& errorText,
                                               std::string_view message,
                                               std::string* offset = nullptr) {
-  return test_support::IsReport(errorText,
-                                {.kind = "EInOutError",
-                                 .module = "other.exe",
-                                 .message = message,
-                                 .offsetMayBeWider = true},
-                                offset);
+  return test_support::IsReport(
+      errorText,
+      {.kind = "EInOutError", .module = "other.exe", .message = message, .offsetMayBeWider = true},
+      offset);
 }
 
 TEST(FormatFaultMessage, TheTwoLinesAndTheTerminator) {
@@ -108,8 +107,9 @@ TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
   platform::Script& script = FreshProcess();
   InModule(script);
   const std::string full = Format(EOverflow("Floating point overflow"), At(0x00400010));
-  ASSERT_EQ(full,
-            "Exception EOverflow in module coordentry.exe at 00000010.\r\nFloating point overflow.\r\n");
+  ASSERT_EQ(
+      full,
+      "Exception EOverflow in module coordentry.exe at 00000010.\r\nFloating point overflow.\r\n");
   for (std::size_t capacity : {1, 2, 10, 40}) {
     EXPECT_EQ(Format(EOverflow("Floating point overflow"), At(0x00400010), capacity),
               full.substr(0, capacity - 1));
@@ -128,8 +128,8 @@ TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   EXPECT_EQ(RunProgram(), 1);
   // 68 bytes pending on a pipe are drained before the report's two writes.
   const std::vector<std::string> tail(script.events.end() - 5, script.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"write 68", "oem", "error write", "error write",
-                                            "exit 1"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"write 68", "oem", "error write", "error write", "exit 1"}));
   EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input"));
 }
 
@@ -168,7 +168,8 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
     for (const std::string& event : script.events) {
       if (event.find("code page") != std::string::npos) codePages.push_back(event);
     }
-    EXPECT_EQ(codePages, (std::vector<std::string>{"input code page 1251", "output code page 1251"}))
+    EXPECT_EQ(codePages,
+              (std::vector<std::string>{"input code page 1251", "output code page 1251"}))
         << input;
   }
 }
@@ -195,9 +196,8 @@ TEST(ReportFault, UnderADebuggerNoReportIsMade) {
 // The software arithmetic's overflow at 00401234, as the sink that start-up
 // puts in place delivers it.
 int RunDeliveringAnOverflow() {
-  return platform::RunUntilExit([] {
-    RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); });
-  });
+  return platform::RunUntilExit(
+      [] { RunUnderTopLevelFaultHandler([] { DeliverFloatingPointOverflow(0x00401234); }); });
 }
 
 TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
@@ -258,17 +258,32 @@ TEST(ReportFault, AFaultWhileReportingEndsTheRunAtOnce) {
     bool reportWritten;
   };
   const Case cases[] = {
-      {"the module lookup", {{"find module", 0}, {"find module", 1}}, 0,
-       {"find module", "write 68", "exit 1"}, false},
-      {"the drain", {{"write 68", 0}}, 0,
-       {"find module", "write 68", "oem", "error write", "error write", "exit 1"}, true},
-      {"the report's write", {{"error write", 0}, {"error write", 1}}, 0,
-       {"find module", "write 68", "oem", "error write", "exit 1"}, false},
-      {"the module lookup, then the drain after it", {{"find module", 0}, {"write 68", 0}}, 0,
-       {"find module", "write 68", "exit 1"}, false},
+      {"the module lookup",
+       {{"find module", 0}, {"find module", 1}},
+       0,
+       {"find module", "write 68", "exit 1"},
+       false},
+      {"the drain",
+       {{"write 68", 0}},
+       0,
+       {"find module", "write 68", "oem", "error write", "error write", "exit 1"},
+       true},
+      {"the report's write",
+       {{"error write", 0}, {"error write", 1}},
+       0,
+       {"find module", "write 68", "oem", "error write", "exit 1"},
+       false},
+      {"the module lookup, then the drain after it",
+       {{"find module", 0}, {"write 68", 0}},
+       0,
+       {"find module", "write 68", "exit 1"},
+       false},
       // The failed drain has its code reported in place of the fault, once.
-      {"the module lookup of the report in place", {{"find module", 1}, {"find module", 2}}, 32,
-       {"find module", "write 68", "find module", "exit 1"}, false},
+      {"the module lookup of the report in place",
+       {{"find module", 1}, {"find module", 2}},
+       32,
+       {"find module", "write 68", "find module", "exit 1"},
+       false},
   };
   for (const Case& c : cases) {
     platform::Script& script = FreshProcess();
@@ -332,7 +347,8 @@ TEST(ProcessorFaults, KindsAndMessagesByExceptionCode) {
 TEST(ProcessorFaults, AnAccessViolationNamesTheAccessAndTheModule) {
   platform::Script& script = FreshProcess();
   InModule(script);
-  Exception& inModule = MakeProcessorFault({codes::kAccessViolation, 0x00401000, 2, {1, 0x0000ABCD}});
+  Exception& inModule =
+      MakeProcessorFault({codes::kAccessViolation, 0x00401000, 2, {1, 0x0000ABCD}});
   EXPECT_STREQ(inModule.Message(),
                "Access violation at address 00401000 in module 'coordentry.exe'. "
                "Write of address 0000ABCD");
@@ -367,8 +383,8 @@ bool AddressSpaceCanBeLimited() {
   if (child == 0) {
     const rlimit limit{kSmallSpace, kSmallSpace};
     rlimit inForce{};
-    const bool limited = setrlimit(RLIMIT_AS, &limit) == 0 &&
-                         getrlimit(RLIMIT_AS, &inForce) == 0 && inForce.rlim_cur == kSmallSpace;
+    const bool limited = setrlimit(RLIMIT_AS, &limit) == 0 && getrlimit(RLIMIT_AS, &inForce) == 0 &&
+                         inForce.rlim_cur == kSmallSpace;
     std::_Exit(limited ? 0 : 1);
   }
   int status = 0;

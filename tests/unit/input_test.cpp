@@ -39,7 +39,10 @@ TEST(Input, ReadsAskForAtMost128Bytes) {
 // A token may also run on from one block into the next ("1" then "2").
 TEST(Input, BlanksOfEveryKindSeparateTokensAcrossLinesAndReads) {
   platform::Script& script = FreshProcess();
-  Feed(script, {std::string("1\t2") + '\0' + "3\r\n\n \x01" "4", " 5 1", "2 6\x7F"});
+  Feed(script, {std::string("1\t2") + '\0' +
+                    "3\r\n\n \x01"
+                    "4",
+                " 5 1", "2 6\x7F"});
   for (double expected : {1.0, 2.0, 3.0, 4.0, 5.0, 12.0}) EXPECT_EQ(ReadAsDouble(), expected);
   EXPECT_EQ(IoStatus, 0);
   // DEL (0x7F) is no blank: it makes the token malformed.
@@ -78,9 +81,9 @@ TEST(Input, TokensSplitAtTheLimitAcrossReads) {
   const double ones = ReadAsDouble();  // the first 64 of 65 ones
   EXPECT_GT(ones, 1.1111e63);
   EXPECT_LT(ones, 1.1112e63);
-  EXPECT_EQ(ReadAsDouble(), 1.0);       // the 65th
-  EXPECT_EQ(ReadInteger(), 0);       // 32 zeros
-  EXPECT_EQ(ReadInteger(), 5);       // the 33rd byte begins the next token
+  EXPECT_EQ(ReadAsDouble(), 1.0);  // the 65th
+  EXPECT_EQ(ReadInteger(), 0);     // 32 zeros
+  EXPECT_EQ(ReadInteger(), 5);     // the 33rd byte begins the next token
   EXPECT_EQ(IoStatus, 0);
 }
 
@@ -96,15 +99,21 @@ TEST(Input, TokensMeetingTheEndOfARead) {
   const std::string sevens(64, '7');
   const Case cases[] = {
       {"a token ends a full block and goes on in the next",
-       {std::string(126, ' ') + "12", "34 5\n"}, {"1234", "5"}},
+       {std::string(126, ' ') + "12", "34 5\n"},
+       {"1234", "5"}},
       {"the next read begins with its delimiter",
-       {std::string(126, ' ') + "12", " 34\n"}, {"12", "34"}},
+       {std::string(126, ' ') + "12", " 34\n"},
+       {"12", "34"}},
       {"a byte a read", {"1", "2", ".", "5", " ", "3"}, {"12.5", "3", ""}},
-      {"the block's last bytes are blanks", {std::string(1, '7').append(127, ' '), "8\n"},
+      {"the block's last bytes are blanks",
+       {std::string(1, '7').append(127, ' '), "8\n"},
        {"7", "8"}},
       // The second read is short: the older bytes after it are no input.
       {"a short read after a full one", {sevens + sevens, "5"}, {sevens, sevens, "5", ""}},
-      {"a Ctrl+Z begins the next read", {std::string(126, ' ') + "12", "\x1A" "34\n"},
+      {"a Ctrl+Z begins the next read",
+       {std::string(126, ' ') + "12",
+        "\x1A"
+        "34\n"},
        {"12", ""}},
       {"a Ctrl+Z after blanks", {"1  \x1A 2\n"}, {"1", ""}},
   };
@@ -113,8 +122,9 @@ TEST(Input, TokensMeetingTheEndOfARead) {
     for (const std::string& read : c.reads) script.reads.push_back({read, 0});
     for (const std::string& token : c.tokens) {
       const Extended expected =
-          token.empty() ? ExtendedArithmetic::Zero()
-                        : ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size()).value;
+          token.empty()
+              ? ExtendedArithmetic::Zero()
+              : ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size()).value;
       EXPECT_EQ(BitsOf(ReadReal()), BitsOf(expected)) << c.what << ", token " << token;
     }
     EXPECT_EQ(IoStatus, 0) << c.what;
@@ -132,7 +142,9 @@ TEST(Input, AFullTokenDoesNotLookAtTheNextByte) {
 
 TEST(Input, CtrlZEndsTheInputForGood) {
   platform::Script& script = FreshProcess();
-  Feed(script, {"12\x1A" "34\n", "56\n"});
+  Feed(script, {"12\x1A"
+                "34\n",
+                "56\n"});
   EXPECT_EQ(ReadAsDouble(), 12.0);
   EXPECT_EQ(ReadAsDouble(), 0.0);
   DiscardLine();
@@ -159,7 +171,8 @@ TEST(Input, ALoneCrIsNoLineEnd) {
 
 TEST(Input, AByteOrderMarkJoinsTheFirstToken) {
   platform::Script& script = FreshProcess();
-  Feed(script, {"\xEF\xBB\xBF" "1 2\n"});
+  Feed(script, {"\xEF\xBB\xBF"
+                "1 2\n"});
   EXPECT_EQ(ReadAsDouble(), 0.0);
   EXPECT_EQ(IoStatus, kMalformedNumber);
   EXPECT_EQ(ReadAsDouble(), 2.0);

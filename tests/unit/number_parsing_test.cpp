@@ -78,7 +78,8 @@ const RealCase kWellFormedReals[] = {
 
 using Arithmetics = ::testing::Types<SoftArithmetic
 #if defined(COORDENTRY_X87)
-                                     , X87Arithmetic
+                                     ,
+                                     X87Arithmetic
 #endif
                                      >;
 
@@ -101,17 +102,37 @@ TYPED_TEST(ParseReal, WellFormedTokensGiveTheDigitByDigitValue) {
          {std::pair{"little-endian", Real<TypeParam, std::endian::little>(c.token)},
           std::pair{"big-endian", Real<TypeParam, std::endian::big>(c.token)}}) {
       EXPECT_TRUE(parsed.wellFormed) << c.token << ", " << order;
-      EXPECT_EQ(BitsOf(parsed.value), c.value) << c.token << ", " << order << ": gave "
-                                               << Hex(BitsOf(parsed.value)) << ", want "
-                                               << Hex(c.value);
+      EXPECT_EQ(BitsOf(parsed.value), c.value)
+          << c.token << ", " << order << ": gave " << Hex(BitsOf(parsed.value)) << ", want "
+          << Hex(c.value);
     }
   }
 }
 
 TYPED_TEST(ParseReal, MalformedTokens) {
-  for (const char* token :
-       {"+", "-", "1,5", "1..2", "1.2.3", "1e", "1e+", "e", "-e-", "1e5.3", "+-1", "1+",
-        "1-2", "x", "0x10", "1e2e3", "1f", "\xA0", "1\xA0", "\xEF\xBB\xBF" "1", "--1", "1 "}) {
+  for (const char* token : {"+",
+                            "-",
+                            "1,5",
+                            "1..2",
+                            "1.2.3",
+                            "1e",
+                            "1e+",
+                            "e",
+                            "-e-",
+                            "1e5.3",
+                            "+-1",
+                            "1+",
+                            "1-2",
+                            "x",
+                            "0x10",
+                            "1e2e3",
+                            "1f",
+                            "\xA0",
+                            "1\xA0",
+                            "\xEF\xBB\xBF"
+                            "1",
+                            "--1",
+                            "1 "}) {
     EXPECT_FALSE((Real<TypeParam, std::endian::little>(token).wellFormed)) << token;
     EXPECT_FALSE((Real<TypeParam, std::endian::big>(token).wellFormed)) << token;
   }
@@ -225,7 +246,7 @@ TYPED_TEST(ParseRealFaults, ThresholdsActOnTheTotalExponent) {
       {"1e4933", true, {}},
       {"-1e4933", true, {}},
       {"1e4932", false, Scaled(0xD72CB2A95C7EF6CD, 16320)},
-      {"1e-5119", false, kZero},  // underflow is no fault
+      {"1e-5119", false, kZero},                // underflow is no fault
       {"1e-4950", false, Scaled(0x3, -16445)},  // subnormal, no fault
   };
   for (const Case& c : cases) {
@@ -326,10 +347,27 @@ TEST(ParseInteger, WellFormedTokens) {
 }
 
 TEST(ParseInteger, MalformedTokens) {
-  for (const char* token :
-       {"+", "-", "$", "x", "0x", "-0X", "+$", "2.0", "1,5", "1e3", "9223372036854775808",
-        "-9223372036854775809", "99999999999999999999", "$1FFFFFFFFFFFFFFFF", "$G", "0x1G",
-        "00x1", "$-1", "+-1", "1-", "\xD0"}) {
+  for (const char* token : {"+",
+                            "-",
+                            "$",
+                            "x",
+                            "0x",
+                            "-0X",
+                            "+$",
+                            "2.0",
+                            "1,5",
+                            "1e3",
+                            "9223372036854775808",
+                            "-9223372036854775809",
+                            "99999999999999999999",
+                            "$1FFFFFFFFFFFFFFFF",
+                            "$G",
+                            "0x1G",
+                            "00x1",
+                            "$-1",
+                            "+-1",
+                            "1-",
+                            "\xD0"}) {
     EXPECT_FALSE(Integer(token).wellFormed) << token;
   }
 }

@@ -65,9 +65,13 @@ TEST(Output, TextIsWrittenUnchangedZeroBytesIncluded) {
 }
 
 TEST(Output, NumbersInPlainDecimal) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0"}, {7, "7"}, {10, "10"}, {4294967295, "4294967295"}, {-1, "-1"},
-      {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"}};
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},
+                                                        {7, "7"},
+                                                        {10, "10"},
+                                                        {4294967295, "4294967295"},
+                                                        {-1, "-1"},
+                                                        {INT64_MAX, "9223372036854775807"},
+                                                        {INT64_MIN, "-9223372036854775808"}};
   for (const auto& [value, text] : cases) {
     platform::Script& script = FreshProcess();
     WriteNumber(value);

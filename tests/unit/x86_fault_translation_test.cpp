@@ -166,10 +166,11 @@ TEST(X86FaultTranslation, ASignalSentByAnotherProcessIsNoFault) {
     pid_t sender;
     bool sent;
   } kCases[] = {
-      {SI_USER, self + 1, true}, {SI_TKILL, self + 1, true}, {SI_QUEUE, self + 1, true},
-      {SI_USER, 0, true},  // from outside the program's pid namespace
-      {SI_USER, self, false}, {SI_TKILL, self, false}, {SI_QUEUE, self, false},
-      {SEGV_MAPERR, self + 1, false}, {SI_KERNEL, 0, false},
+      {SI_USER, self + 1, true},  {SI_TKILL, self + 1, true},
+      {SI_QUEUE, self + 1, true}, {SI_USER, 0, true},  // from outside the program's pid namespace
+      {SI_USER, self, false},     {SI_TKILL, self, false},
+      {SI_QUEUE, self, false},    {SEGV_MAPERR, self + 1, false},
+      {SI_KERNEL, 0, false},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(kernel::SentByAProcess(Signal(SIGSEGV, c.code).SentBy(c.sender).Fault()), c.sent)

@@ -53,8 +53,8 @@ bool FindSyndrome(const mcontext_t& machine, std::uint64_t& syndrome) {
 decoder::Access SyndromeAccess(std::uint64_t syndrome) {
   const std::uint32_t exceptionClass = Bits(syndrome, 31, 26);
   if (exceptionClass == 0x20) return decoder::Access::Fetch;
-  const bool write =
-      exceptionClass == 0x24 && Bits(syndrome, 8, 8) == 0 && Bits(syndrome, 6, 6) == 1;
+  const bool write = exceptionClass == 0x24 && Bits(syndrome, 8, 8) == 0 &&
+                     Bits(syndrome, 6, 6) == 1;
   return write ? decoder::Access::Write : decoder::Access::Read;
 }
 
@@ -64,11 +64,10 @@ decoder::Access SyndromeAccess(std::uint64_t syndrome) {
 // but for the forms below.
 bool a64::WritesMemory(std::uint32_t instruction) {
   const auto bits = [instruction](int high, int low) { return Bits(instruction, high, low); };
-  if (bits(27, 27) != 1 || bits(25, 25) != 0) return false;  // no load or store
+  if (bits(27, 27) != 1 || bits(25, 25) != 0) return false;      // no load or store
   if (bits(29, 27) == 0b011 && bits(24, 24) == 0) return false;  // load literal
   // Compare and swap (CAS, CASP) reads and writes.
-  if (bits(29, 24) == 0b001000 && bits(21, 21) == 1 &&
-      (bits(23, 23) == 1 || bits(31, 31) == 0)) {
+  if (bits(29, 24) == 0b001000 && bits(21, 21) == 1 && (bits(23, 23) == 1 || bits(31, 31) == 0)) {
     return true;
   }
   const bool registerForm = bits(29, 27) == 0b111;

@@ -47,6 +47,8 @@ bool IsIntegerFault(const siginfo_t& info) {
 // instruction when the instruction is one that user code may not run.
 bool IsPrivilegedAt(std::uintptr_t address) {
   const unsigned char* code = reinterpret_cast<const unsigned char*>(address);
+  // The opcodes of one instruction share a line.
+  // clang-format off
   switch (code[0]) {
     case 0xF4:  // hlt
     case 0xFA:  // cli
@@ -70,6 +72,7 @@ bool IsPrivilegedAt(std::uintptr_t address) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 }  // namespace
