@@ -184,8 +184,7 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 // on Windows the process ends by its exception, the illegal instruction.
 #ifdef _WIN32
 testing::ExitedWithCode KilledByTheTrap() {
-  return testing::ExitedWithCode(
-      static_cast<int>(platform::exception_codes::kIllegalInstruction));
+  return testing::ExitedWithCode(static_cast<int>(platform::exception_codes::kIllegalInstruction));
 }
 #else
 testing::KilledBySignal KilledByTheTrap() {
