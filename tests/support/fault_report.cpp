@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "support/run_assertions.h"
+#include "support/byte_assertions.h"
 
 namespace coordentry::test_support {
 namespace {

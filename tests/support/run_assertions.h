@@ -6,15 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "support/byte_assertions.h"
 #include "support/process_runner.h"
 
 namespace coordentry::test_support {
 
 testing::AssertionResult ExitedWith(const RunResult& result, int exitCode);
-testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected);
-
-// Shows bytes readably in a failure message: CR and LF escaped, bytes above
-// 0x7E in hex.
-std::string Visible(std::string_view bytes);
 
 }  // namespace coordentry::test_support

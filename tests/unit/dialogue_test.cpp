@@ -186,14 +186,28 @@ TEST(Dialogue, CountsTheTableCannotHoldAreRangeErrors) {
   }
 }
 
+// The scripted blocks are this process's memory: a 32-bit Windows process's
+// 2 GiB never hold the largest table (2147483616 bytes) beside the program.
+#if defined(_WIN32) && !defined(_WIN64)
+constexpr bool kLargestTableFits = false;
+#else
+constexpr bool kLargestTableFits = true;
+#endif
+
 TEST(Dialogue, TheTableIsOneZeroedBlockOfItsSlots) {
   for (std::uint32_t count : {0u, 1u, 1000u, 44739241u}) {
     platform::Script& script = FreshProcess();
     script.writeFailures[0] = 5;  // ends a long run at the first block of prompts
     Feed(script, {"0 0 0 0\n" + std::to_string(count) + "\n"});
-    RunDialogueTrapped();
+    const auto fault = RunDialogueTrapped();
     EXPECT_EQ(script.blocksAskedFor, std::vector<std::size_t>{(count + std::size_t{1}) * 48});
-    EXPECT_EQ(TriangleSlots, count + 1);
+    if (count == 44739241u && !kLargestTableFits) {
+      ASSERT_TRUE(fault.has_value());
+      EXPECT_EQ(fault->fault, &OutOfMemoryFault());
+      EXPECT_EQ(TriangleSlots, 0u);
+    } else {
+      EXPECT_EQ(TriangleSlots, count + 1) << count;
+    }
   }
 }
 

@@ -1,6 +1,9 @@
+// The address space limit and the child that tries it are POSIX's.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -26,7 +29,9 @@
 #include "platform/exception_codes.h"
 #include "support/fault_report.h"
 #include "support/scripted_run.h"
+#ifndef _WIN32
 #include "support/target_expectations.h"
+#endif
 
 namespace coordentry {
 namespace {
@@ -176,10 +181,18 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 
 // With a debugger attached the last-chance filter answers 0: no report is
 // made, and the fault is handed to the debugger, here as the compiler's trap
-// instruction, whose signal the processor's row of the expectations names.
-int TrapSignal() {
-  return test_support::ExpectationsOfProcessor(COORDENTRY_BUILT_PROCESSOR).trapSignal;
+// instruction, whose signal the processor's row of the expectations names;
+// on Windows the process ends by its exception, the illegal instruction.
+#ifdef _WIN32
+testing::ExitedWithCode KilledByTheTrap() {
+  return testing::ExitedWithCode(static_cast<int>(platform::exception_codes::kIllegalInstruction));
 }
+#else
+testing::KilledBySignal KilledByTheTrap() {
+  return testing::KilledBySignal(
+      test_support::ExpectationsOfProcessor(COORDENTRY_BUILT_PROCESSOR).trapSignal);
+}
+#endif
 
 [[noreturn]] void RunMalformedUnderADebugger() {
   platform::Script& script = FreshProcess();
@@ -190,7 +203,7 @@ int TrapSignal() {
 }
 
 TEST(ReportFault, UnderADebuggerNoReportIsMade) {
-  EXPECT_EXIT(RunMalformedUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
+  EXPECT_EXIT(RunMalformedUnderADebugger(), KilledByTheTrap(), "");
 }
 
 // The software arithmetic's overflow at 00401234, as the sink that start-up
@@ -217,7 +230,7 @@ TEST(ReportFault, AnOverflowOfTheSoftwareArithmeticIsAFaultAtItsAddress) {
 }
 
 TEST(ReportFault, UnderADebuggerAnOverflowOfTheSoftwareArithmeticIsHandedToIt) {
-  EXPECT_EXIT(DeliverOverflowUnderADebugger(), testing::KilledBySignal(TrapSignal()), "");
+  EXPECT_EXIT(DeliverOverflowUnderADebugger(), KilledByTheTrap(), "");
 }
 
 TEST(ReportFault, AFailedDrainIsReportedInPlaceOfTheFault) {
@@ -363,18 +376,25 @@ TEST(FaultKinds, TheOutOfMemoryFaultNamesItsKindAndMessage) {
 }
 
 // The largest table allowed, in an address space too small for it: the
-// fault raised is the one object made at start-up, not a new one.
+// fault raised is the one object made at start-up, not a new one. A 32-bit
+// Windows process's 2 GiB never hold it beside the program; elsewhere the
+// space is limited.
+#ifndef _WIN32
 constexpr rlim_t kSmallSpace = rlim_t{256} << 20;
+#endif
 
 [[noreturn]] void SizeTheLargestTableInASmallAddressSpace() {
   FreshProcess();
+#ifndef _WIN32
   const rlimit limit{kSmallSpace, kSmallSpace};
   setrlimit(RLIMIT_AS, &limit);
+#endif
   TriangleCount = 44739241;
   std::optional<CaughtFault> caught = test_support::Trapped([] { SizeTriangleTable(); });
   std::_Exit(caught && caught->fault == &OutOfMemoryFault() ? 0 : 1);
 }
 
+#ifndef _WIN32
 // Whether a process may have its address space limited: qemu's user-mode
 // emulation accepts a limit but keeps it from the program it runs, lest its
 // own memory run short.
@@ -391,14 +411,17 @@ bool AddressSpaceCanBeLimited() {
   return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
          WEXITSTATUS(status) == 0;
 }
+#endif
 
 TEST(FaultKinds, ATableThatCannotBeHadRaisesTheStartUpObject) {
   if (std::getenv("COORDENTRY_SANITIZED") != nullptr) {
     GTEST_SKIP() << "the sanitizers' shadow memory needs the whole address space";
   }
+#ifndef _WIN32
   if (!AddressSpaceCanBeLimited()) {
     GTEST_SKIP() << "no address space limit reaches this process (an emulator's)";
   }
+#endif
   EXPECT_EXIT(SizeTheLargestTableInASmallAddressSpace(), testing::ExitedWithCode(0), "");
 }
 

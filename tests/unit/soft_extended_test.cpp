@@ -4,7 +4,6 @@
 // makes, the two-word division, and the power-of-ten constants.
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -62,11 +61,17 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
 // The x87's result of `operation`, and whether it raised overflow. The
 // operation reads volatile operands and stores into a volatile result, which
 // keeps its arithmetic between the clearing and the reading of the flags.
+// They are the x87's own status word: MinGW's fenv asks the processor for
+// SSE (cpuid) on every call, and under a virtual machine that made the
+// sweeps fifty times slower.
 template <class Operation>
 Outcome OnX87(Operation operation) {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  asm volatile("fnclex" ::: "memory");
   const SoftExtended value = operation();
-  return {value, std::fetestexcept(FE_OVERFLOW) != 0};
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=am"(status)::"memory");
+  constexpr std::uint16_t kOverflowFlag = 0x0008;
+  return {value, (status & kOverflowFlag) != 0};
 }
 
 template <class Operation>
