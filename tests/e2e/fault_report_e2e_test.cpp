@@ -373,23 +373,6 @@ TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   std::filesystem::remove_all(folder);
 }
 
-// Whether a thread of the process sits in read(2) of its standard input, by
-// the system call and its first argument that /proc shows for each thread.
-bool WaitsInRead(pid_t pid) {
-  std::error_code error;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream file(task.path() / "syscall");
-    long number = -1;
-    std::string descriptor;
-    if (file >> number >> descriptor && number == Platform().readSystemCall &&
-        descriptor == "0x0") {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The signals of processor faults, sent by another process with kill(2)
 // while the program waits for input with its traps in place: no fault of
 // the program's, so it ends by the signal as by default, with no report.
@@ -415,7 +398,9 @@ TEST(SentSignal, EndsTheProgramAsByDefaultWithoutAReport) {
     }
     close(in[0]);
     bool waiting = false;
-    for (int tries = 0; tries < 10000 && !(waiting = WaitsInRead(pid)); ++tries) {
+    for (int tries = 0;
+         tries < 10000 && !(waiting = ReadingStandardInput(pid, Platform().readSystemCall));
+         ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(waiting) << strsignal(signal);

@@ -2,14 +2,10 @@
 // output reaches its file or pipe.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include <string>
 
 #include "expected_text.h"
 #include "program_under_test.h"
@@ -23,69 +19,16 @@ namespace {
 
 std::string IoError(int code) { return "I/O error " + std::to_string(code); }
 
-// Everything a descriptor gives until its end.
-std::string ReadToTheEnd(int descriptor) {
-  std::string all;
-  char block[65536];
-  for (;;) {
-    ssize_t got = read(descriptor, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return all;
-    all.append(block, static_cast<std::size_t>(got));
-  }
-}
-
-// The program with `input` as its standard input and pipes for its output
-// and error, the descriptors in `nonBlocking` made non-blocking on its side
-// as another program may leave them. Before its output is read, `beforeReading`
-// runs (and may feed the input).
-template <typename BeforeReading>
-RunResult RunWithNonBlocking(int input, std::initializer_list<int> nonBlocking,
-                             BeforeReading beforeReading) {
-  int out[2];
-  int err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) FailWithErrno("pipe2");
-  const pid_t pid = fork();
-  if (pid < 0) FailWithErrno("fork");
-  if (pid == 0) {
-    if (dup2(input, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
-    for (int descriptor : nonBlocking) {
-      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
-    }
-    ExecuteInChild(ProgramCommand(), {});
-  }
-  close(out[1]);
-  close(err[1]);
-  beforeReading();
-  RunResult run;
-  run.out = ReadToTheEnd(out[0]);
-  run.err = ReadToTheEnd(err[0]);
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  SetEnd(run, status);
-  return run;
-}
-
 // A writer that starts late on purpose: the program meets its non-blocking
 // input with nothing in it, and must wait, not fail. What decides is that
 // the run ends as with a blocking pipe.
 TEST(NonBlockingStreams, InputFromALateWriterIsWaitedFor) {
-  int in[2];
-  if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
-  const std::string input = "0 10 10 0\n1\n1 1 4 1 1 5\n\n";
-  RunResult run = RunWithNonBlocking(in[0], {0}, [&] {
-    close(in[0]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // A byte at a time, each a read of its own; a program that has ended
-    // takes no more (EPIPE, the test's SIGPIPE ignored).
-    std::signal(SIGPIPE, SIG_IGN);
-    for (char byte : input) {
-      if (write(in[1], &byte, 1) != 1) break;
-    }
-    close(in[1]);
-  });
+  RunOptions options;
+  options.inputBytes = "0 10 10 0\n1\n1 1 4 1 1 5\n\n";
+  options.child.nonBlockingDescriptors = {0};
+  options.inputDelay = Milliseconds(300);
+  options.inputByteAtATime = true;
+  RunResult run = RunProgram(options);
   EXPECT_TRUE(ExitedWith(run, 0));
   EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(1)));
   EXPECT_TRUE(SameBytes(run.err, ""));
@@ -102,11 +45,12 @@ TEST(NonBlockingStreams, OutputToALateReaderArrivesWhole) {
     for (std::uint32_t i = 0; i < kTriangles; ++i) input << "1 1 4 1 1 5\n";
     input << "\n";
   }
-  const int input = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input < 0) FailWithErrno("open " + inputPath.string());
-  RunResult run = RunWithNonBlocking(
-      input, {0, 1}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
-  close(input);
+  RunOptions options;
+  options.input = InputFrom::File;
+  options.inputPath = inputPath.string();
+  options.child.nonBlockingDescriptors = {0, 1};
+  options.outputDelay = Milliseconds(500);
+  RunResult run = RunProgram(options);
   std::filesystem::remove(inputPath);
   EXPECT_TRUE(ExitedWith(run, 0));
   EXPECT_TRUE(SameBytes(run.err, ""));

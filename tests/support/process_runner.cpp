@@ -66,8 +66,8 @@ int OpenOrFail(const std::string& path, int flags) {
   return fd;
 }
 
-void SetNonBlocking(const Descriptor& fd) {
-  if (fd.open()) fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) | O_NONBLOCK);
+void SetNonBlocking(int fd) {
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 // The descriptor that becomes `target` in the child, or -1 for none.
@@ -100,21 +100,6 @@ bool PipeIsEmpty(const Descriptor& writeEnd) {
   return ioctl(writeEnd.get(), FIONREAD, &pending) == 0 && pending == 0;
 }
 
-// Whether a thread of the process sits in read(2), `readCall`, on
-// descriptor 0: the kernel shows each thread's system call, and its first
-// argument, in /proc/<pid>/task/<tid>/syscall.
-bool ReadingStandardInput(pid_t pid, long readCall) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream file(task.path() / "syscall");
-    long number = -1;
-    std::string descriptor;
-    if (file >> number >> descriptor && number == readCall && descriptor == "0x0") return true;
-  }
-  return false;
-}
-
 // One run of a child: the parent's ends of its streams, then the watch over
 // it, feeding its input and collecting its output, until it ends or is ended.
 class ChildRun {
@@ -136,7 +121,8 @@ class ChildRun {
       PlaceStreams();
       ExecuteInChild(command, options_.child);
     }
-    deadline_ = Clock::now() + options_.timeout;
+    started_ = Clock::now();
+    deadline_ = started_ + options_.timeout;
     // Becomes readable when the child ends, so that the wait needs no polling.
     exitWatch_.Reset(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     // The read end stays open here to count what the program left in the
@@ -145,10 +131,9 @@ class ChildRun {
     errWrite_.Close();
     inFile_.Close();
     outFile_.Close();
-    SetNonBlocking(inWrite_);
-    SetNonBlocking(outRead_);
-    SetNonBlocking(errRead_);
-    if (options_.input == InputFrom::Bytes && options_.inputBytes.empty()) inWrite_.Close();
+    SetNonBlocking(inWrite_.get());
+    SetNonBlocking(outRead_.get());
+    SetNonBlocking(errRead_.get());
   }
 
   // True once the child has ended: on its own, or killed at the deadline or
@@ -169,18 +154,25 @@ class ChildRun {
   }
 
   // Waits a little for the child to end or for its pipes, then feeds its
-  // input and collects its output.
+  // input and collects its output, each once its delay has passed.
   void Exchange() {
+    const Clock::duration sinceStart = Clock::now() - started_;
+    const bool closing = options_.input == InputFrom::Bytes;
+    const bool writable = inWrite_.open() && sinceStart >= options_.inputDelay &&
+                          (written_ < options_.inputBytes.size() || closing);
+    // A pipe becomes empty with no event to wait for: it is looked at often.
+    const bool awaitingReader = writable && options_.inputByteAtATime && !PipeIsEmpty(inWrite_);
+    const bool feeding = writable && !awaitingReader;
+    const bool reading = sinceStart >= options_.outputDelay;
     pollfd watched[4];
     nfds_t count = 0;
     if (exitWatch_.open()) watched[count++] = {exitWatch_.get(), POLLIN, 0};
-    const bool feeding = inWrite_.open() && written_ < options_.inputBytes.size();
     if (feeding) watched[count++] = {inWrite_.get(), POLLOUT, 0};
-    if (outRead_.open()) watched[count++] = {outRead_.get(), POLLIN, 0};
-    if (errRead_.open()) watched[count++] = {errRead_.get(), POLLIN, 0};
-    poll(watched, count, 20);
+    if (reading && outRead_.open()) watched[count++] = {outRead_.get(), POLLIN, 0};
+    if (reading && errRead_.open()) watched[count++] = {errRead_.get(), POLLIN, 0};
+    poll(watched, count, awaitingReader ? 1 : 20);
     if (feeding) Feed();
-    CollectOutput();
+    if (reading) CollectOutput();
   }
 
   // For a run to be stopped once the child waits for input: sets when.
@@ -250,12 +242,17 @@ class ChildRun {
     }
   }
 
+  // Writes what the pipe takes of the rest of the input; after the last byte
+  // (at once for none) closes the pipe when it is not to stay open.
   void Feed() {
-    const ssize_t put = write(inWrite_.get(), options_.inputBytes.data() + written_,
-                              options_.inputBytes.size() - written_);
-    if (put > 0) written_ += static_cast<std::size_t>(put);
-    // A program that stops reading early leaves the rest unwritten.
-    if (put < 0 && errno != EAGAIN && errno != EINTR) inWrite_.Close();
+    const std::size_t rest = options_.inputBytes.size() - written_;
+    if (rest > 0) {
+      const ssize_t put = write(inWrite_.get(), options_.inputBytes.data() + written_,
+                                options_.inputByteAtATime ? 1 : rest);
+      if (put > 0) written_ += static_cast<std::size_t>(put);
+      // A program that stops reading early leaves the rest unwritten.
+      if (put < 0 && errno != EAGAIN && errno != EINTR) inWrite_.Close();
+    }
     if (written_ == options_.inputBytes.size() && options_.input == InputFrom::Bytes) {
       inWrite_.Close();
     }
@@ -267,6 +264,7 @@ class ChildRun {
   }
 
   const RunOptions& options_;
+  Clock::time_point started_;
   Clock::time_point deadline_;
   Descriptor inRead_, inWrite_, outRead_, outWrite_, errRead_, errWrite_, inFile_, outFile_;
   Descriptor exitWatch_;
@@ -279,6 +277,20 @@ class ChildRun {
 };
 
 }  // namespace
+
+// The kernel shows each thread's system call, and its first argument, in
+// /proc/<pid>/task/<tid>/syscall.
+bool ReadingStandardInput(pid_t pid, long readCall) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream file(task.path() / "syscall");
+    long number = -1;
+    std::string descriptor;
+    if (file >> number >> descriptor && number == readCall && descriptor == "0x0") return true;
+  }
+  return false;
+}
 
 [[noreturn]] void ExecuteInChild(const Command& command, const ChildSetup& setup) {
   // A shell starts a program with default signal actions and nothing blocked
@@ -296,6 +308,7 @@ class ChildRun {
     rlimit limit{*value, *value};
     if (setrlimit(resource, &limit) != 0) _exit(125);
   }
+  for (int descriptor : setup.nonBlockingDescriptors) SetNonBlocking(descriptor);
   for (const std::string& setting : setup.environment) {
     putenv(const_cast<char*>(setting.c_str()));
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace coordentry::test_support {
@@ -44,15 +45,27 @@ struct ChildSetup {
   std::optional<rlim_t> stackLimit;         // RLIMIT_STACK, bytes
   std::vector<int> blockedSignals;          // blocked, as a parent may leave them
   std::vector<std::string> environment;     // "NAME=value", set in the child only
+  // Made non-blocking after they are placed, as another program sharing
+  // them may leave them.
+  std::vector<int> nonBlockingDescriptors;
 };
 
 struct RunOptions {
   InputFrom input = InputFrom::Bytes;
   std::string inputBytes;
   std::string inputPath;
+  // A writer that starts late: the input bytes are written only this long
+  // after the start.
+  Milliseconds inputDelay{0};
+  // Each input byte written alone once the program has taken the one before,
+  // so that each is a read of its own.
+  bool inputByteAtATime = false;
   OutputTo output = OutputTo::Pipe;
   std::string outputPath;
   ErrorTo error = ErrorTo::Pipe;
+  // A reader that starts late: the captured output and error are read only
+  // this long after the start, so that the program may meet a full pipe.
+  Milliseconds outputDelay{0};
   ChildSetup child;
   // A child still running then is killed and the run counts as timed out.
   Milliseconds timeout{10000};
@@ -90,12 +103,16 @@ std::string Describe(const RunResult& result);
 // for a child that ended.
 void SetEnd(RunResult& result, int waitStatus);
 
+// Whether a thread of the process sits in read(2), `readCall`, on its
+// standard input.
+bool ReadingStandardInput(pid_t pid, long readCall);
+
 // Throws, naming the call that failed and errno's text.
 [[noreturn]] void FailWithErrno(const std::string& what);
 
 // The child's side of starting the program: restores the signal state that a
-// shell would give it (but for the signals to block), applies the limits and
-// the environment and executes the command.
+// shell would give it (but for the signals to block), applies the limits, the
+// descriptors' flags and the environment and executes the command.
 [[noreturn]] void ExecuteInChild(const Command& command, const ChildSetup& setup);
 
 }  // namespace coordentry::test_support
