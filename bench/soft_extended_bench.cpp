@@ -80,7 +80,7 @@ struct SoftArithmetic {
     overflow |= step;
     return product;
   }
-  static Value Negate(Value a) { return coordentry::soft::Negate(a); }
+  static Value Negate(Value a) { return coordentry::soft::ApplySign(a, true); }
   static double Narrow(Value a, bool& overflow) {
     bool step;
     const std::uint64_t bits = coordentry::soft::NarrowToDouble(a, step);

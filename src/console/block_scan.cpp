@@ -8,7 +8,7 @@ namespace {
 // The bits of the bytes from `count` on, which are not delivered input.
 BlockBits Undelivered(unsigned count) {
   const std::uint64_t all = ~std::uint64_t{0};
-  if (count >= 128) return {{0, 0}};
+  if (count >= kBlockSize) return {{0, 0}};
   if (count >= 64) return {{0, all << (count - 64)}};
   return {{all << count, all}};
 }

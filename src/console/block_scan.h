@@ -11,7 +11,7 @@
 
 namespace coordentry {
 
-// Bit i stands for byte i of a 128-byte block; word 0 holds bytes 0 to 63.
+// Bit i stands for byte i of a block; word 0 holds bytes 0 to 63.
 struct BlockBits {
   std::uint64_t words[2];
 };
@@ -25,14 +25,15 @@ struct BlockScan {
   bool endOfInputByte;
 };
 
-// Scans the first `count` (at most 128) bytes of `block`, whose 128 bytes may
-// all be loaded, eight at a time, on a machine of byte order `order` (both
-// are built, so that a test can run either on any machine).
+// Scans the first `count` (at most kBlockSize) bytes of `block`, whose
+// kBlockSize bytes may all be loaded, eight at a time, on a machine of byte
+// order `order` (both are built, so that a test can run either on any
+// machine).
 template <std::endian order = std::endian::native>
 BlockScan ScanBlock(const unsigned char* block, unsigned count);
 
-// The first bit at or after `from` (0 to 128) that is set (or, with
-// `clear`, that is clear); 128 when there is none.
+// The first bit at or after `from` (0 to kBlockSize) that is set (or, with
+// `clear`, that is clear); kBlockSize when there is none.
 template <bool clear = false>
 inline unsigned NextBit(const BlockBits& bits, unsigned from) {
   const std::uint64_t flip = clear ? ~std::uint64_t{0} : 0;

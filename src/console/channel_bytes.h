@@ -1,6 +1,7 @@
 // The console text channel's facts about its bytes and blocks, each once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -13,6 +14,11 @@ inline constexpr std::uint32_t kBlockSize = platform::kStreamBlock;
 
 inline constexpr unsigned char kEndOfInputByte = 0x1A;  // Ctrl+Z
 inline constexpr unsigned char kLineFeed = 0x0A;
+
+// What ends a line the program writes, on standard output and in the fault
+// report: CR LF, here with a zero after it.
+inline constexpr char kLineEnd[] = "\r\n";
+inline constexpr std::size_t kLineEndLength = sizeof kLineEnd - 1;
 
 // The bytes up to this one end a token: the blanks and the end-of-input byte.
 inline constexpr unsigned char kLastStopByte = 0x20;

@@ -102,7 +102,7 @@ struct TokenSpan {
 // into `token` across reads, up to `limit`; after `limit` bytes the byte
 // after them is not looked at, and a blank that ends a token stays in the
 // input. An empty span at end of input.
-[[gnu::always_inline]] inline TokenSpan TokenAcrossReads(unsigned char* token, std::size_t limit) {
+TokenSpan NextToken(unsigned char* token, std::size_t limit) {
   InputStream& in = gInput;
   if (!SkipBlanks(in)) return {token, 0, 0};
   std::size_t length = 0;
@@ -124,10 +124,6 @@ struct TokenSpan {
   // The rest of `token` holds nothing written: nothing past the token may be
   // loaded.
   return {token, length, length};
-}
-
-TokenSpan NextToken(unsigned char* token, std::size_t limit) {
-  return TokenAcrossReads(token, limit);
 }
 
 }  // namespace

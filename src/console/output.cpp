@@ -10,8 +10,8 @@
 namespace coordentry {
 namespace {
 
-// The one output stream of the process. Between operations fewer than 128
-// bytes are pending; a block that becomes full is handed over at once.
+// The one output stream of the process. Between operations fewer than
+// kBlockSize bytes are pending; a block that becomes full is handed over at once.
 struct OutputStream {
   bool open = false;
   platform::Handle handle = platform::kNoHandle;
@@ -95,15 +95,14 @@ void Append(OutputStream& out, const char* bytes, std::size_t count) {
 void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
 
 void WriteNumber(std::int64_t value) {
-  char digits[32];
-  static_assert(sizeof digits >= kLongestDecimal);
+  char digits[kLongestDecimal];
   char* end = digits + sizeof digits;
   char* start = FormatDecimal(value, end);
   Append(gOutput, start, static_cast<std::size_t>(end - start));
 }
 
 void EndLine() {
-  Append(gOutput, "\r\n", 2);
+  Append(gOutput, kLineEnd, kLineEndLength);
   FlushOutput();
 }
 

@@ -9,12 +9,13 @@
 
 #include "console/byte_order.h"
 #include "console/number_parsing.h"
+#include "processor/soft/power_table_shape.h"
 
 namespace coordentry::real_conversion {
 
 // From this total exponent on, a real is infinite or zero whatever its
 // digits; below it the three tables reach every power.
-inline constexpr std::int64_t kScaleLimit = 5120;
+using soft::kScaleLimit;
 
 inline bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -63,12 +64,17 @@ class MantissaDigits {
 template <class Arithmetic>
 typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t exponent) {
   using A = Arithmetic;
+  static_assert(std::size(A::kPowersOfTen) == soft::kLowCount &&
+                std::size(A::kPowersOfTen32) == soft::kMiddleCount &&
+                std::size(A::kPowersOfTen512) == soft::kHighCount);
   if (exponent == 0) return value;
   if (exponent >= kScaleLimit) return A::Infinity();
   if (exponent <= -kScaleLimit) return A::Zero();
   const std::int64_t n = exponent < 0 ? -exponent : exponent;
   // The factors in their order; an index 0 stands for 10^0, which is skipped.
-  const std::int64_t low = n % 32, middle = (n / 32) % 16, high = n / 512;
+  const std::int64_t low = n % soft::kMiddleStep;
+  const std::int64_t middle = n / soft::kMiddleStep % soft::kMiddleCount;
+  const std::int64_t high = n / soft::kHighStep;
   if (exponent > 0) {
     if (low != 0) value = A::Multiply(value, A::kPowersOfTen[low]);
     if (middle != 0) value = A::Multiply(value, A::kPowersOfTen32[middle]);
@@ -218,16 +224,17 @@ template <std::endian order>
 }
 
 // The short token: at most 19 mantissa digits, integer and fraction digits
-// together, and a total exponent T of -31 to 31, from just after its sign;
-// false for any other token, which the long path takes.
+// together, and a total exponent T within the low table of powers (|T|
+// below its count), from just after its sign; false for any other token,
+// which the long path takes.
 //
 // Why this gives the very bits of the digit-by-digit rule, in either
 // arithmetic: below 10^19 < 2^64 every step v × 10 + d of that rule is exact
 // in a 64-bit significand (the value so far, times ten, plus a digit, stays
 // below 10^19), so after the last digit v is the digits' integer D exactly,
-// as the integer arithmetic here has it. With |T| below 32 the scaling is a
-// single rounded step, D times or over 10^|T| from the table of 0 to 31 (the
-// factors of 10^32 and 10^512 are 10^0, skipped), which is the step taken
+// as the integer arithmetic here has it. With |T| in the low table the
+// scaling is a single rounded step, D times or over 10^|T| from that table
+// (the middle and high factors are 10^0, skipped), which is the step taken
 // here, in the same arithmetic. The sign then goes on exactly.
 //
 // Its branches do not depend on how many digits the token has (up to eight
@@ -251,7 +258,8 @@ template <class Arithmetic, std::endian order>
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
   }
-  if (mantissa.digitCount > kShortDigits || i != length || scale <= -32 || scale >= 32) {
+  if (mantissa.digitCount > kShortDigits || i != length || scale <= -soft::kLowCount ||
+      scale >= soft::kLowCount) {
     return false;
   }
   value = scale <= 0 ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/channel_bytes.h"
 #include "console/output.h"
 #include "fault/check_io.h"
 #include "fault/format_text.h"
@@ -59,7 +60,7 @@ void WriteReport() {
   gReport.step = Step::Writing;
   platform::Active().ConvertToOem(gReport.text);
   WriteToStandardError(gReport.text, gReport.length);
-  WriteToStandardError("\r\n", 2);
+  WriteToStandardError(kLineEnd, kLineEndLength);
 }
 
 }  // namespace
@@ -72,10 +73,12 @@ std::size_t FormatFaultMessage(const Exception& fault, const void* address, char
   const char* message = fault.Message();
   std::size_t length = std::strlen(message);
   const char* terminator = length != 0 && message[length - 1] != '.' ? "." : "";
-  return FormatTemplate(buffer, capacity, "Exception %s in module %s at %p.\r\n%s%s\r\n",
+  // Two lines, each with its line end.
+  const FormatArgument lineEnd = FormatArgument::Text(kLineEnd);
+  return FormatTemplate(buffer, capacity, "Exception %s in module %s at %p.%s%s%s%s",
                         {FormatArgument::Text(fault.ClassName()), FormatArgument::Text(name),
-                         FormatArgument::Address(module.offset), FormatArgument::Text(message),
-                         FormatArgument::Text(terminator)});
+                         FormatArgument::Address(module.offset), lineEnd,
+                         FormatArgument::Text(message), FormatArgument::Text(terminator), lineEnd});
 }
 
 void ReportFault(const Exception& fault, const void* address) {

@@ -115,9 +115,12 @@ TEST(FormatFaultMessage, CutsOffAtTheCapacity) {
   ASSERT_EQ(
       full,
       "Exception EOverflow in module coordentry.exe at 00000010.\r\nFloating point overflow.\r\n");
-  for (std::size_t capacity : {1, 2, 10, 40}) {
+  // The last two cut a line end: between its CR and LF, and before the last LF.
+  const std::size_t capacities[] = {1, 2, 10, 40, full.find('\n') + 1, full.size()};
+  for (std::size_t capacity : capacities) {
     EXPECT_EQ(Format(EOverflow("Floating point overflow"), At(0x00400010), capacity),
-              full.substr(0, capacity - 1));
+              full.substr(0, capacity - 1))
+        << capacity;
   }
 }
 

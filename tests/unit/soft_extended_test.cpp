@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/extended_real.h"
+#include "processor/soft/power_table_shape.h"
 #include "processor/soft/powers_of_ten.h"
 #include "processor/soft/soft_extended.h"
 
@@ -210,11 +211,11 @@ TEST_F(SoftExtendedOnX87, ZeroInfinityAndSignsAreTheX87s) {
   EXPECT_EQ(Infinity(), BitsOf(std::numeric_limits<long double>::infinity()));
   for (SoftExtended a : {Zero(), Infinity(), kOne, kLargest, kLeastSubnormal, kLeastNormal}) {
     const long double x = ValueOf(a);
-    EXPECT_EQ(Negate(a), BitsOf(-x)) << ::testing::PrintToString(a);
+    EXPECT_EQ(ApplySign(a, true), BitsOf(-x)) << ::testing::PrintToString(a);
     EXPECT_EQ(IsZero(a), x == 0) << ::testing::PrintToString(a);
-    EXPECT_EQ(IsZero(Negate(a)), x == 0) << ::testing::PrintToString(a);
+    EXPECT_EQ(IsZero(ApplySign(a, true)), x == 0) << ::testing::PrintToString(a);
     EXPECT_FALSE(IsNegative(a)) << ::testing::PrintToString(a);
-    EXPECT_TRUE(IsNegative(Negate(a))) << ::testing::PrintToString(a);
+    EXPECT_TRUE(IsNegative(ApplySign(a, true))) << ::testing::PrintToString(a);
   }
 }
 
@@ -348,7 +349,7 @@ TEST_F(SoftExtendedOnX87, NarrowToDoubleEdgeCases) {
       {"2^1024", {kIntegerBit, kDoubleMaxExponent + 1}, true},
       {"the largest extended", kLargest, true},
       {"infinity", Infinity(), false},
-      {"negative infinity", Negate(Infinity()), false},
+      {"negative infinity", ApplySign(Infinity(), true), false},
       {"the least normal double", {kIntegerBit, kDoubleMinExponent}, false},
       {"half a subnormal below it: a tie, onto it",
        {~std::uint64_t{0} << 11, kDoubleMinExponent - 1},
@@ -397,7 +398,7 @@ class RandomOperands {
       default: return Normal();
     }
   }
-  SoftExtended Signed(SoftExtended a) { return Below(2) ? Negate(a) : a; }
+  SoftExtended Signed(SoftExtended a) { return ApplySign(a, Below(2) != 0); }
   // The digits of a token as the parser takes them whole: below 10^18.
   std::uint64_t TokenDigits() {
     std::uint64_t limit = 10;
@@ -645,6 +646,37 @@ TEST(SoftPowersOfTen, DivisorsCarryTheirReciprocals) {
   ExpectReciprocals(kPowerOfTenDivisors, kPowersOfTen);
   ExpectReciprocals(kPowerOfTenDivisors32, kPowersOfTen32);
   ExpectReciprocals(kPowerOfTenDivisors512, kPowersOfTen512);
+}
+
+// The checks that hold the tables to their shape at compile time tell a
+// misplaced power from the right one.
+TEST(SoftPowersOfTen, TheShapeChecksFindAMisplacedPower) {
+  const SoftExtended* low = kPowersOfTen;
+  const SoftExtended* middle = kPowersOfTen32;
+  const SoftExtended* high = kPowersOfTen512;
+  const SoftExtended even[] = {low[0], low[1], low[2], low[3]};
+  const SoftExtended gap[] = {low[0], low[1], low[3], low[4]};
+  const SoftExtended fromTen[] = {low[1], low[2], low[3], low[4]};
+  const SoftExtended byThirtyTwo[] = {middle[0], middle[1], middle[2], middle[3]};
+  const SoftExtended lastWrong[] = {middle[0], middle[1], middle[2], middle[2]};
+  struct Case {
+    const char* what;
+    bool holds, expected;
+  };
+  const Case cases[] = {
+      {"10^0 to 10^3", shape::StepsEvenly(even), true},
+      {"10^0, 10^1, 10^3, 10^4", shape::StepsEvenly(gap), false},
+      {"10^1 to 10^4", shape::StepsEvenly(fromTen), false},
+      {"10^0 to 10^96 by 10^32", shape::StepsEvenly(byThirtyTwo), true},
+      {"10^0, 10^32, 10^64, 10^64", shape::StepsEvenly(lastWrong), false},
+      {"10^32 = 10^31 × 10", shape::CanBeProduct(middle[1], low[31], low[1]), true},
+      {"10^32 = 10^30 × 10", shape::CanBeProduct(middle[1], low[30], low[1]), false},
+      {"10^31 = 10^31 × 10", shape::CanBeProduct(low[31], low[31], low[1]), false},
+      {"10^512 = 10^480 × 10^32", shape::CanBeProduct(high[1], middle[15], middle[1]), true},
+      {"10^512 = 10^448 × 10^32", shape::CanBeProduct(high[1], middle[14], middle[1]), false},
+      {"10^4608 = 10^4096 × 10^512", shape::CanBeProduct(high[9], high[8], high[1]), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.holds, c.expected) << c.what;
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ constexpr SoftExtended ApplySign(SoftExtended a, bool negative) {
   const std::uint16_t sign = negative ? kSignBit : 0;
   return {a.significand, static_cast<std::uint16_t>(a.signExponent ^ sign)};
 }
-constexpr SoftExtended Negate(SoftExtended a) { return ApplySign(a, true); }
 
 // Exact: every 64-bit integer fits the significand.
 constexpr SoftExtended FromInteger(std::uint64_t n) {
