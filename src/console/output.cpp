@@ -94,8 +94,13 @@ void Append(OutputStream& out, const char* bytes, std::size_t count) {
 
 void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
 
+// A number's text is formed in full in a scratch area of this size, then
+// appended as one piece.
+constexpr std::size_t kNumberScratch = 32;
+static_assert(kNumberScratch >= kLongestDecimal);
+
 void WriteNumber(std::int64_t value) {
-  char digits[kLongestDecimal];
+  char digits[kNumberScratch];
   char* end = digits + sizeof digits;
   char* start = FormatDecimal(value, end);
   Append(gOutput, start, static_cast<std::size_t>(end - start));
