@@ -71,8 +71,7 @@ PlatformExpectations LinuxI686() {
 // traps differ from a native run, and `stackLimit` says why the stack
 // limit reaches qemu, where it does.
 PlatformExpectations Emulated(std::string_view target, std::vector<std::string_view> processors,
-                              int trapSignal,
-                              std::vector<std::string_view> untrapped,
+                              int trapSignal, std::vector<std::string_view> untrapped,
                               std::string_view stackLimit = "") {
   PlatformExpectations row = Linux();
   row.target = target;
@@ -130,7 +129,7 @@ const std::vector<PlatformExpectations>& Table() {
       Linux(),
       LinuxI686(),
       Emulated("linux-aarch64", {"aarch64", "arm64"}, SIGTRAP, NoArithmeticTraps()),  // brk
-      Emulated("linux-riscv64", {"riscv64"}, SIGTRAP, NoArithmeticTraps(),  // ebreak
+      Emulated("linux-riscv64", {"riscv64"}, SIGTRAP, NoArithmeticTraps(),            // ebreak
                kStackOnTheEmulator),
       // The compiler's trap on a condition is a compare-and-trap, SIGFPE.
       Emulated("linux-s390x", {"s390x"}, SIGFPE, NoFloatingPointTraps(), kStackOnTheEmulator),
