@@ -42,9 +42,18 @@ void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
 void CallOverflow() { CallDeeper(); }
-using coordentry::trap_instructions::Breakpoint;
-using coordentry::trap_instructions::IllegalInstruction;
+// The symbols mark the faulting instructions, which the reports must name.
+[[gnu::noinline]] void IllegalInstruction() {
+  asm volatile(
+      ".globl provoke_fault_illegal\n"
+      "provoke_fault_illegal:\n\t" COORDENTRY_ILLEGAL_INSTRUCTION);
+}
 using coordentry::trap_instructions::PrivilegedInstruction;
+[[gnu::noinline]] void Breakpoint() {
+  asm volatile(
+      ".globl provoke_fault_breakpoint\n"
+      "provoke_fault_breakpoint:\n\t" COORDENTRY_BREAKPOINT_INSTRUCTION);
+}
 // The compiler's own trap, on a condition: ud2 on x86, a compare-and-trap on
 // IBM Z (which arrives with the signal code of a process's signal), a
 // conditional trap or a breakpoint elsewhere.

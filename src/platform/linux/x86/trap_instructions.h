@@ -1,16 +1,13 @@
 // The instructions that fault in user code on x86 (32- and 64-bit), for the program that provokes
-// each fault (tests/faults/provoke_fault.cpp). The symbols mark the faulting instructions, whose
-// offsets the reports must name.
+// each fault (tests/faults/provoke_fault.cpp).
 #pragma once
+
+// As assembler text, which the program places at the symbols that mark them.
+#define COORDENTRY_ILLEGAL_INSTRUCTION "ud2"
+#define COORDENTRY_BREAKPOINT_INSTRUCTION "int3"
 
 namespace coordentry::trap_instructions {
 
-[[gnu::noinline]] inline void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tud2");
-}
 inline void PrivilegedInstruction() { asm volatile("hlt"); }
-[[gnu::noinline]] inline void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tint3");
-}
 
 }  // namespace coordentry::trap_instructions
