@@ -1,11 +1,16 @@
-# What the Linux cross toolchains share: Debian's cross compiler for
-# COORDENTRY_CROSS_TRIPLE and the Debian architecture of its packages,
-# COORDENTRY_DEB_ARCHITECTURE (both set by the toolchain file that includes
-# this one),
-# its sysroot, and a static link, so that the program needs no loader or
-# libraries of its processor on the machine that runs it. On a machine of
-# another processor the programs run under COORDENTRY_EMULATOR (qemu's
-# user-mode emulation, package qemu-user), where the toolchain file names one.
+# What the Linux cross toolchains share. The toolchain file that includes
+# this one sets, one `set(NAME value)` a line (tools/run-port-tests.sh reads
+# them as written):
+#   COORDENTRY_CROSS_TRIPLE       the triple of Debian's cross compiler, whose
+#                                 package is g++-<triple>, and of its binutils;
+#   COORDENTRY_DEB_ARCHITECTURE   the Debian architecture of its packages;
+#   COORDENTRY_EMULATOR           where the processor is not the build
+#                                 machine's, what runs its programs (qemu's
+#                                 user-mode emulation), and
+#   COORDENTRY_EMULATOR_PACKAGE   the package that holds it; both unset for a
+#                                 program the build machine runs directly.
+# This file adds the sysroot and a static link, so that the program needs no
+# loader or libraries of its processor on the machine that runs it.
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${COORDENTRY_CROSS_TRIPLE}-gcc)

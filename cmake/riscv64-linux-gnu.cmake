@@ -1,8 +1,9 @@
 # Cross-compiles the program for 64-bit RISC-V Linux with Debian's cross
 # compiler (package g++-riscv64-linux-gnu). Elsewhere the static program and
-# the unit tests run under qemu's user-mode emulation (package qemu-user).
+# the unit tests run under qemu's user-mode emulation.
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(COORDENTRY_CROSS_TRIPLE riscv64-linux-gnu)
 set(COORDENTRY_DEB_ARCHITECTURE riscv64)
 set(COORDENTRY_EMULATOR qemu-riscv64)
+set(COORDENTRY_EMULATOR_PACKAGE qemu-user)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

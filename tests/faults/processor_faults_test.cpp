@@ -200,7 +200,10 @@ std::optional<std::uint64_t> SymbolAddress(std::string_view name) {
 TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
   const std::optional<std::uint64_t> trap = SymbolAddress("provoke_fault_breakpoint");
   const std::optional<std::uint64_t> illegal = SymbolAddress("provoke_fault_illegal");
-  if (!trap || !illegal) GTEST_SKIP() << "binutils' nm, or the program's symbols, are missing";
+  if (!trap || !illegal) {
+    GTEST_SKIP() << "binutils' nm for the program's processor (named by "
+                    "COORDENTRY_BINUTILS_PREFIX), or the program's symbols, are missing";
+  }
   const std::string trapOffset = OffsetOf("breakpoint");
   const std::string illegalOffset = OffsetOf("illegal-instruction");
   ASSERT_FALSE(trapOffset.empty() || illegalOffset.empty());

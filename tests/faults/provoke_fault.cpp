@@ -8,6 +8,8 @@
 #endif
 
 #include "fault/top_level.h"
+// The processor's faulting instructions, from its folder of the platform.
+#include "trap_instructions.h"
 
 namespace {
 
@@ -40,66 +42,18 @@ void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
 void CallOverflow() { CallDeeper(); }
-#if defined(__i386__) || defined(__x86_64__)
 // The symbols mark the faulting instructions, which the reports must name.
 [[gnu::noinline]] void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tud2");
+  asm volatile(
+      ".globl provoke_fault_illegal\n"
+      "provoke_fault_illegal:\n\t" COORDENTRY_ILLEGAL_INSTRUCTION);
 }
-void PrivilegedInstruction() { asm volatile("hlt"); }
+using coordentry::trap_instructions::PrivilegedInstruction;
 [[gnu::noinline]] void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tint3");
+  asm volatile(
+      ".globl provoke_fault_breakpoint\n"
+      "provoke_fault_breakpoint:\n\t" COORDENTRY_BREAKPOINT_INSTRUCTION);
 }
-#elif defined(__aarch64__)
-[[gnu::noinline]] void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tudf #0");
-}
-// Masks interrupts, as cli would on x86.
-void PrivilegedInstruction() { asm volatile("msr daifset, #2"); }
-// The immediate that Windows gives its debug break.
-[[gnu::noinline]] void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tbrk #0xf000");
-}
-#elif defined(__riscv)
-[[gnu::noinline]] void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tunimp");
-}
-// Reads the supervisor's status register.
-void PrivilegedInstruction() { asm volatile("csrr t0, sstatus" ::: "t0"); }
-[[gnu::noinline]] void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tebreak");
-}
-#elif defined(__s390x__)
-// Opcode 0000 is undefined; 0001, also undefined, is the debuggers' breakpoint.
-[[gnu::noinline]] void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\t.short 0x0000");
-}
-// Sets the system mask.
-void PrivilegedInstruction() { asm volatile("ssm 0(%%r15)" ::: "memory"); }
-[[gnu::noinline]] void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\t.short 0x0001");
-}
-#elif defined(__arm__)
-[[gnu::noinline]] void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\tudf #0");
-}
-// Reads the system control register.
-void PrivilegedInstruction() { asm volatile("mrc p15, 0, r0, c1, c0, 0" ::: "r0"); }
-[[gnu::noinline]] void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\tbkpt #0");
-}
-#elif defined(__powerpc64__)
-// Primary opcode 0 is undefined.
-[[gnu::noinline]] void IllegalInstruction() {
-  asm volatile(".globl provoke_fault_illegal\nprovoke_fault_illegal:\n\t.long 0");
-}
-// Reads the machine state register.
-void PrivilegedInstruction() { asm volatile("mfmsr 3" ::: "r3"); }
-[[gnu::noinline]] void Breakpoint() {
-  asm volatile(".globl provoke_fault_breakpoint\nprovoke_fault_breakpoint:\n\ttrap");
-}
-#else
-#error "no illegal, privileged or breakpoint instruction for this processor"
-#endif
 // The compiler's own trap, on a condition: ud2 on x86, a compare-and-trap on
 // IBM Z (which arrives with the signal code of a process's signal), a
 // conditional trap or a breakpoint elsewhere.

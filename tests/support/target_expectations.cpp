@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/syscall.h>
 
@@ -25,6 +26,13 @@ std::vector<std::string_view> NoFloatingPointTraps() {
   return {"double-divide", "extended-divide", "extended-invalid"};
 }
 
+// Given by the script that runs a port's suites, from its toolchain file's triple: the build of
+// the suites, for the build machine, cannot know the processor of the program they run.
+std::string BinutilsPrefix() {
+  const char* prefix = std::getenv("COORDENTRY_BINUTILS_PREFIX");
+  return prefix == nullptr ? "" : prefix;
+}
+
 PlatformExpectations Linux() {
   return {
       .target = "linux",
@@ -39,7 +47,7 @@ PlatformExpectations Linux() {
       .readSystemCall = SYS_read,
       .terminalShowsTextAsWritten = true,
       .x87Arithmetic = true,
-      .binutilsPrefix = "",
+      .binutilsPrefix = BinutilsPrefix(),
       .trapSignal = SIGILL,  // ud2
       .untrappedFaults = {},
       .stackLimitOnTheEmulator = "",
@@ -63,14 +71,12 @@ PlatformExpectations LinuxI686() {
 // traps differ from a native run, and `stackLimit` says why the stack
 // limit reaches qemu, where it does.
 PlatformExpectations Emulated(std::string_view target, std::vector<std::string_view> processors,
-                              std::string binutilsPrefix, int trapSignal,
-                              std::vector<std::string_view> untrapped,
+                              int trapSignal, std::vector<std::string_view> untrapped,
                               std::string_view stackLimit = "") {
   PlatformExpectations row = Linux();
   row.target = target;
   row.processors = std::move(processors);
   row.x87Arithmetic = false;
-  row.binutilsPrefix = std::move(binutilsPrefix);
   row.trapSignal = trapSignal;
   row.untrappedFaults = std::move(untrapped);
   row.stackLimitOnTheEmulator = stackLimit;
@@ -87,7 +93,7 @@ constexpr std::string_view kStackOnTheEmulator =
 PlatformExpectations LinuxArmhf() {
   // The runtime's divide helper raises SIGFPE; the compiler's trap is udf.
   PlatformExpectations row = Emulated("linux-armhf", {"armv7l", "armv8l", "armv7", "armhf", "arm"},
-                                      "arm-linux-gnueabihf-", SIGILL, NoFloatingPointTraps());
+                                      SIGILL, NoFloatingPointTraps());
   row.addressSpaceLimitOnTheEmulator =
       "qemu-arm reserves the whole 32-bit address space: it cannot start under a limit, "
       "and without one the table fits";
@@ -110,7 +116,7 @@ PlatformExpectations Windows() {
       .readSystemCall = SYS_read,  // wine's, when it can be seen at all
       .terminalShowsTextAsWritten = true,
       .x87Arithmetic = true,
-      .binutilsPrefix = "",
+      .binutilsPrefix = BinutilsPrefix(),
       .trapSignal = 0,
       .untrappedFaults = {},
       .stackLimitOnTheEmulator = "",
@@ -122,16 +128,14 @@ const std::vector<PlatformExpectations>& Table() {
   static const std::vector<PlatformExpectations> table = {
       Linux(),
       LinuxI686(),
-      Emulated("linux-aarch64", {"aarch64", "arm64"}, "aarch64-linux-gnu-", SIGTRAP,  // brk
-               NoArithmeticTraps()),
-      Emulated("linux-riscv64", {"riscv64"}, "riscv64-linux-gnu-", SIGTRAP,  // ebreak
-               NoArithmeticTraps(), kStackOnTheEmulator),
-      // The compiler's trap on a condition is a compare-and-trap, SIGFPE.
-      Emulated("linux-s390x", {"s390x"}, "s390x-linux-gnu-", SIGFPE, NoFloatingPointTraps(),
+      Emulated("linux-aarch64", {"aarch64", "arm64"}, SIGTRAP, NoArithmeticTraps()),  // brk
+      Emulated("linux-riscv64", {"riscv64"}, SIGTRAP, NoArithmeticTraps(),            // ebreak
                kStackOnTheEmulator),
+      // The compiler's trap on a condition is a compare-and-trap, SIGFPE.
+      Emulated("linux-s390x", {"s390x"}, SIGFPE, NoFloatingPointTraps(), kStackOnTheEmulator),
       LinuxArmhf(),
-      Emulated("linux-ppc64el", {"ppc64le"}, "powerpc64le-linux-gnu-", SIGTRAP,  // trap
-               NoArithmeticTraps(), kStackOnTheEmulator),
+      Emulated("linux-ppc64el", {"ppc64le"}, SIGTRAP, NoArithmeticTraps(),  // trap
+               kStackOnTheEmulator),
       Windows(),
   };
   return table;

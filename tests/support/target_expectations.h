@@ -13,7 +13,10 @@ namespace coordentry::test_support {
 
 struct PlatformExpectations {
   std::string_view target;  // the target's name, as COORDENTRY_TARGET gives it
-  // The CMAKE_SYSTEM_PROCESSOR values of the builds for it.
+  // The CMAKE_SYSTEM_PROCESSOR values of the builds for it, by which the unit tests, built for
+  // the processor they run on, find their row. They repeat those of the processor's
+  // processor.cmake, since the build knows its processor but not its target, and one folder
+  // may serve two targets (x86's serves x86-64 and i686).
   std::vector<std::string_view> processors;
   std::string moduleName;   // the executable's file name in the report
   int brokenPipeWriteCode;  // a write to a pipe whose reader has gone
@@ -39,8 +42,10 @@ struct PlatformExpectations {
   // Whether the x87 computes the reals, and so traps an overflow at the
   // instruction that overflowed; the software arithmetic finds it instead.
   bool x87Arithmetic;
-  // What names binutils' programs for the program's processor: objdump and
-  // nm of the build machine read x86 files, Linux's and Windows' alike.
+  // What names binutils' programs for the program's processor, as
+  // COORDENTRY_BINUTILS_PREFIX gives it ("aarch64-linux-gnu-"; tools/run-port-tests.sh sets it
+  // from the toolchain file); none, the build machine's, which read x86 files, Linux's and
+  // Windows' alike.
   std::string binutilsPrefix;
   // The signal of the compiler's trap instruction, by which a fault is handed
   // to a debugger (none on Windows, which hands it the exception).
