@@ -158,22 +158,29 @@ TEST(X86FaultTranslation, AProtectionFaultIsReadAtTheInstruction) {
 }
 
 // Another process's signal takes its default action; one the program sent
-// itself is its own fault.
+// itself is its own fault, with no instruction to meet again.
 TEST(X86FaultTranslation, ASignalSentByAnotherProcessIsNoFault) {
   const pid_t self = getpid();
   const struct {
     int code;
     pid_t sender;
     bool sent;
+    bool raised;
   } kCases[] = {
-      {SI_USER, self + 1, true},  {SI_TKILL, self + 1, true},
-      {SI_QUEUE, self + 1, true}, {SI_USER, 0, true},  // from outside the program's pid namespace
-      {SI_USER, self, false},     {SI_TKILL, self, false},
-      {SI_QUEUE, self, false},    {SEGV_MAPERR, self + 1, false},
-      {SI_KERNEL, 0, false},
+      {SI_USER, self + 1, true, false},
+      {SI_TKILL, self + 1, true, false},
+      {SI_QUEUE, self + 1, true, false},
+      {SI_USER, 0, true, false},  // from outside the program's pid namespace
+      {SI_USER, self, false, true},
+      {SI_TKILL, self, false, true},
+      {SI_QUEUE, self, false, true},
+      {SEGV_MAPERR, self + 1, false, false},
+      {SI_KERNEL, 0, false, false},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(kernel::SentByAProcess(Signal(SIGSEGV, c.code).SentBy(c.sender).Fault()), c.sent)
+    const Signal signal = Signal(SIGSEGV, c.code).SentBy(c.sender);
+    EXPECT_EQ(kernel::SentByAProcess(signal.Fault()), c.sent) << c.code << " from " << c.sender;
+    EXPECT_EQ(kernel::RaisedByTheProgram(signal.Fault()), c.raised)
         << c.code << " from " << c.sender;
   }
 }
