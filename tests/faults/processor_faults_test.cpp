@@ -1,16 +1,23 @@
 // Runs the fault-provoking program and reads its fault report.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "support/fault_report.h"
 #include "support/process_runner.h"
@@ -55,6 +62,7 @@ struct Case {
   const char* fault;
   const char* kind;
   const char* message;  // a regular expression
+  const char* module = nullptr;  // where the fault arose, when not in the program
 };
 
 const Case kCases[] = {
@@ -79,7 +87,7 @@ const Case kCases[] = {
 // standing for the program's module name.
 testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
                                     std::string* offset = nullptr) {
-  const std::string module = ModuleName();
+  const std::string module = c.module != nullptr ? c.module : ModuleName();
   std::string message = c.message;
   if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
     message.replace(at, 6, RegexLiteral(module));
@@ -103,9 +111,16 @@ const Case kBusError = {"bus-error", "EAccessViolation",
                         "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
                         "Read of address [0-9A-F]{8,16}"};
 
+// The stand-in for a fault the processor does not trap: a signal the program
+// raises on itself, at the C library's raise (glibc's on every Linux target).
+// Windows' C runtime handles a raised signal itself, with no exception, and
+// its divide helper raises the exception instead.
+const Case kDivideHelper = {"divide-helper", "EDivByZero", "Division by zero", "libc.so.6"};
+
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   std::vector<Case> cases(std::begin(kCases), std::end(kCases));
   cases.push_back(CompilerTrap());
+  if (!TargetIsWindows()) cases.push_back(kDivideHelper);
   for (const Case& c : cases) {
     RunResult run = Provoke(c.fault);
     if (!Traps(c.fault)) {
@@ -207,6 +222,99 @@ TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
   EXPECT_EQ(std::stoull(trapOffset, nullptr, 16) - std::stoull(illegalOffset, nullptr, 16),
             *trap - *illegal)
       << "offsets " << trapOffset << " and " << illegalOffset;
+}
+
+
+struct TracedRun {
+  RunResult run;
+  std::vector<int> stops;  // the signal of each stop the tracer saw, after the exec's
+};
+
+// Runs the program with `fault` under a tracer that passes every signal on, as
+// strace does: the child asks to be traced before it executes the program.
+TracedRun ProvokeUnderATracer(std::string_view fault) {
+  Command command = ProgramCommand();
+  command.emplace_back(fault);
+  int error[2];
+  if (pipe2(error, O_CLOEXEC) != 0) FailWithErrno("pipe2");
+  const pid_t child = fork();
+  if (child < 0) FailWithErrno("fork");
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, 0);
+    dup2(devNull, 1);
+    dup2(error[1], 2);
+    const rlimit noCore{0, 0};  // the fault's default action would dump one
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    ExecuteInChild(command, {});
+  }
+  close(error[1]);
+  fcntl(error[0], F_SETFL, O_NONBLOCK);
+  TracedRun traced;
+  auto readError = [&] {
+    char block[4096];
+    for (ssize_t got; (got = read(error[0], block, sizeof block)) > 0;) {
+      traced.run.err.append(block, static_cast<std::size_t>(got));
+    }
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool execSeen = false;
+  for (;;) {
+    readError();
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      if (!WIFSTOPPED(status)) {
+        SetEnd(traced.run, status);
+        break;
+      }
+      int passed = WSTOPSIG(status);
+      if (!execSeen && passed == SIGTRAP) {
+        execSeen = true;  // the exec's own stop, no signal of the program's
+        passed = 0;
+      } else {
+        traced.stops.push_back(passed);
+      }
+      ptrace(PTRACE_CONT, child, nullptr, passed);
+      continue;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      traced.run.end = RunEnd::TimedOut;
+      break;
+    }
+    pollfd wait{error[0], POLLIN, 0};
+    poll(&wait, 1, 10);
+  }
+  readError();
+  close(error[0]);
+  return traced;
+}
+
+// Under a tracer no report is made: the fault is handed to it. A processor
+// fault meets its instruction again once the handler returns; a signal the
+// program raised on itself is raised anew. Either way the process stops on
+// the signal and ends by it.
+TEST(ProcessorFaults, UnderATracerTheProcessStopsOnTheSignalAndEndsByIt) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a tracer of wine is no debugger of the Windows program";
+  const struct {
+    const char* fault;
+    int signal;
+  } cases[] = {
+      {"divide-helper", SIGFPE},
+      {"write-violation", SIGSEGV},
+      {"integer-divide", SIGFPE},
+  };
+  for (const auto& c : cases) {
+    if (!Traps(c.fault)) continue;
+    const TracedRun traced = ProvokeUnderATracer(c.fault);
+    EXPECT_NE(std::ranges::find(traced.stops, c.signal), traced.stops.end())
+        << c.fault << ": no stop on " << strsignal(c.signal);
+    EXPECT_EQ(traced.run.end, RunEnd::Signalled) << c.fault << ": " << Describe(traced.run);
+    EXPECT_EQ(traced.run.signal, c.signal) << c.fault << ": " << Describe(traced.run);
+    EXPECT_EQ(traced.run.err, "") << c.fault;
+  }
 }
 
 }  // namespace
