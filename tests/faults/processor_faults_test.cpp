@@ -62,8 +62,14 @@ struct Case {
   const char* fault;
   const char* kind;
   const char* message;  // a regular expression
-  const char* module = nullptr;  // where the fault arose, when not in the program
+  // Raised in the C library, a module of its own where the program links it
+  // dynamically (the build machine's builds) and the program's where
+  // statically (the cross builds).
+  bool mayAriseInTheCLibrary = false;
 };
+
+// glibc's, on every Linux target.
+constexpr std::string_view kCLibrary = "libc.so.6";
 
 const Case kCases[] = {
     {"integer-divide", "EDivByZero", "Division by zero"},
@@ -83,11 +89,10 @@ const Case kCases[] = {
     {"extended-invalid", "EInvalidOp", "Invalid floating point operation"},
 };
 
-// The case's report on the run's standard error, MODULE in its message
-// standing for the program's module name.
-testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
-                                    std::string* offset = nullptr) {
-  const std::string module = c.module != nullptr ? c.module : ModuleName();
+// The case's report on the run's standard error, naming `module`, MODULE in
+// its message standing for it.
+testing::AssertionResult IsReportIn(const Case& c, std::string_view module,
+                                    const RunResult& run, std::string* offset) {
   std::string message = c.message;
   if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
     message.replace(at, 6, RegexLiteral(module));
@@ -95,6 +100,14 @@ testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
   return IsReport(run.err,
                   {.kind = c.kind, .module = module, .message = message, .messageIsPattern = true},
                   offset);
+}
+
+testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
+                                    std::string* offset = nullptr) {
+  if (c.mayAriseInTheCLibrary && IsReportIn(c, kCLibrary, run, offset)) {
+    return testing::AssertionSuccess();
+  }
+  return IsReportIn(c, ModuleName(), run, offset);
 }
 
 // The compiler's trap is a breakpoint where it raises SIGTRAP, else an
@@ -112,10 +125,10 @@ const Case kBusError = {"bus-error", "EAccessViolation",
                         "Read of address [0-9A-F]{8,16}"};
 
 // The stand-in for a fault the processor does not trap: a signal the program
-// raises on itself, at the C library's raise (glibc's on every Linux target).
-// Windows' C runtime handles a raised signal itself, with no exception, and
-// its divide helper raises the exception instead.
-const Case kDivideHelper = {"divide-helper", "EDivByZero", "Division by zero", "libc.so.6"};
+// raises on itself, at the C library's raise. Windows' C runtime handles a
+// raised signal itself, with no exception, and its divide helper raises the
+// exception instead.
+const Case kDivideHelper = {"divide-helper", "EDivByZero", "Division by zero", true};
 
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   std::vector<Case> cases(std::begin(kCases), std::end(kCases));
@@ -292,6 +305,18 @@ TracedRun ProvokeUnderATracer(std::string_view fault) {
   return traced;
 }
 
+// Standard error without the lines qemu's user-mode emulation writes of its
+// own when a signal ends the program it runs ("qemu: uncaught target signal").
+std::string WithoutTheEmulatorsLines(std::string_view err) {
+  std::string kept;
+  while (!err.empty()) {
+    const std::size_t end = std::min(err.find('\n'), err.size() - 1) + 1;
+    if (!err.starts_with("qemu: ")) kept.append(err.substr(0, end));
+    err.remove_prefix(end);
+  }
+  return kept;
+}
+
 // Under a tracer no report is made: the fault is handed to it. A processor
 // fault meets its instruction again once the handler returns; a signal the
 // program raised on itself is raised anew. Either way the process stops on
@@ -313,7 +338,7 @@ TEST(ProcessorFaults, UnderATracerTheProcessStopsOnTheSignalAndEndsByIt) {
         << c.fault << ": no stop on " << strsignal(c.signal);
     EXPECT_EQ(traced.run.end, RunEnd::Signalled) << c.fault << ": " << Describe(traced.run);
     EXPECT_EQ(traced.run.signal, c.signal) << c.fault << ": " << Describe(traced.run);
-    EXPECT_EQ(traced.run.err, "") << c.fault;
+    EXPECT_EQ(WithoutTheEmulatorsLines(traced.run.err), "") << c.fault;
   }
 }
 
