@@ -63,7 +63,6 @@ DeviceClass ScriptedClassify(Handle handle) {
 
 void ScriptedRelease(Handle) { ++gScript.releases; }
 
-
 bool ScriptedReadCall(Handle, unsigned char* buffer, std::uint32_t capacity,
                       std::uint32_t* delivered, std::int32_t* errorCode) {
   gScript.events.push_back("read");

@@ -91,8 +91,8 @@ const Case kCases[] = {
 
 // The case's report on the run's standard error, naming `module`, MODULE in
 // its message standing for it.
-testing::AssertionResult IsReportIn(const Case& c, std::string_view module,
-                                    const RunResult& run, std::string* offset) {
+testing::AssertionResult IsReportIn(const Case& c, std::string_view module, const RunResult& run,
+                                    std::string* offset) {
   std::string message = c.message;
   if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
     message.replace(at, 6, RegexLiteral(module));
@@ -236,7 +236,6 @@ TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
             *trap - *illegal)
       << "offsets " << trapOffset << " and " << illegalOffset;
 }
-
 
 struct TracedRun {
   RunResult run;
