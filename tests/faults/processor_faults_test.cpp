@@ -242,8 +242,21 @@ struct TracedRun {
   std::vector<int> stops;  // the signal of each stop the tracer saw, after the exec's
 };
 
+// The child's side: standard error to `error`, the other streams to
+// /dev/null; traced by its parent from the exec on.
+[[noreturn]] void ExecuteTraced(const Command& command, int error) {
+  const int devNull = open("/dev/null", O_RDWR);
+  dup2(devNull, 0);
+  dup2(devNull, 1);
+  dup2(error, 2);
+  const rlimit noCore{0, 0};  // the fault's default action would dump one
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+  ExecuteInChild(command, {});
+}
+
 // Runs the program with `fault` under a tracer that passes every signal on, as
-// strace does: the child asks to be traced before it executes the program.
+// strace does.
 TracedRun ProvokeUnderATracer(std::string_view fault) {
   Command command = ProgramCommand();
   command.emplace_back(fault);
@@ -251,16 +264,7 @@ TracedRun ProvokeUnderATracer(std::string_view fault) {
   if (pipe2(error, O_CLOEXEC) != 0) FailWithErrno("pipe2");
   const pid_t child = fork();
   if (child < 0) FailWithErrno("fork");
-  if (child == 0) {
-    const int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, 0);
-    dup2(devNull, 1);
-    dup2(error[1], 2);
-    const rlimit noCore{0, 0};  // the fault's default action would dump one
-    setrlimit(RLIMIT_CORE, &noCore);
-    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
-    ExecuteInChild(command, {});
-  }
+  if (child == 0) ExecuteTraced(command, error[1]);
   close(error[1]);
   fcntl(error[0], F_SETFL, O_NONBLOCK);
   TracedRun traced;
