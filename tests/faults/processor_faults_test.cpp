@@ -333,6 +333,7 @@ TEST(ProcessorFaults, UnderATracerTheProcessStopsOnTheSignalAndEndsByIt) {
       {"divide-helper", SIGFPE},
       {"write-violation", SIGSEGV},
       {"integer-divide", SIGFPE},
+      {"compiler-trap", ExpectationsOf(Target()).trapSignal},
   };
   for (const auto& c : cases) {
     if (!Traps(c.fault)) continue;

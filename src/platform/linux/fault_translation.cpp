@@ -105,8 +105,10 @@ bool kernel::SentByAProcess(const FaultSignal& signal) {
   return SenderOf(signal) == SignalSource::kAnotherProcess && !decoder::IsCodelessTrap(signal);
 }
 
-bool kernel::RaisedByTheProgram(const FaultSignal& signal) {
-  return SenderOf(signal) == SignalSource::kProgram && !decoder::IsCodelessTrap(signal);
+bool kernel::MeetsTheFaultAgain(const FaultSignal& signal) {
+  const bool raised = SenderOf(signal) == SignalSource::kProgram &&
+                      !decoder::IsCodelessTrap(signal);
+  return !raised && decoder::ResumesAtTheFault(signal);
 }
 
 ProcessorException kernel::TranslateFault(const FaultSignal& signal) {

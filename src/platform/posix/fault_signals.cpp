@@ -40,10 +40,10 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context) {
   }
   if (kernel::DebuggerAttached()) {
     // Hand the fault back: with the default action in place, the faulting
-    // instruction runs again and the debugger sees the signal. A signal the
-    // program raised has no instruction to run again: it is raised anew.
+    // instruction runs again and the debugger sees the signal; where nothing
+    // would meet it again, the signal is raised anew.
     std::signal(signal, SIG_DFL);
-    if (kernel::RaisedByTheProgram(fault)) raise(signal);
+    if (!kernel::MeetsTheFaultAgain(fault)) raise(signal);
     return;
   }
   gSink(kernel::TranslateFault(fault));
