@@ -19,14 +19,10 @@ using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;  // INVALID_HANDLE_VALUE is -1 as well
 
 // What ends the directory part of a module's path, and, for the module named
-// in an access violation's message, also a drive.
-#if defined(_WIN32)
-inline constexpr char kPathSeparators[] = "\\";
-inline constexpr char kModuleNameSeparators[] = "\\:";
-#else
-inline constexpr char kPathSeparators[] = "/";
-inline constexpr char kModuleNameSeparators[] = "/";
-#endif
+// in an access violation's message, also a drive: defined beside each
+// system's module lookup, whose paths they cut.
+extern const char kPathSeparators[];
+extern const char kModuleNameSeparators[];
 
 // The most bytes one Read or Write carries: the text channel reads and
 // writes standard input and output one block of this size at a time.

@@ -8,13 +8,7 @@
 
 #include "platform/copy_text.h"
 #include "platform/exception_codes.h"
-
-#if !defined(_WIN32)
-#include <cerrno>
-#include <poll.h>
-
-#include "platform/posix/stream_loops.h"
-#endif
+#include "platform/scripted_streams.h"
 
 namespace coordentry::platform {
 namespace {
@@ -68,49 +62,6 @@ DeviceClass ScriptedClassify(Handle handle) {
 }
 
 void ScriptedRelease(Handle) { ++gScript.releases; }
-
-#if !defined(_WIN32)
-// Stand-ins for read(2) and write(2) that find the stream not ready once,
-// then take a byte, and for the wait, which is recorded.
-bool gRefused = false;
-
-ssize_t NotReadyOnce() {
-  if (gRefused) return 1;
-  gRefused = true;
-  errno = EAGAIN;
-  return -1;
-}
-
-ssize_t ReadNotReadyOnce(int, void*, std::size_t) { return NotReadyOnce(); }
-ssize_t WriteNotReadyOnce(int, const void*, std::size_t) { return NotReadyOnce(); }
-
-int RecordWait(int, short events) {
-  gScript.events.push_back(events == POLLIN ? "wait in" : "wait out");
-  return 1;
-}
-
-constexpr StreamCalls kNotReadyOnce = {ReadNotReadyOnce, WriteNotReadyOnce, RecordWait};
-
-// The stream of a call scripted as not ready, met as the POSIX streams'
-// loops meet it: true once they have waited until it is ready, false with
-// the code they failed with.
-bool WaitedUntilReady(bool reading, std::int32_t* errorCode) {
-  gRefused = false;
-  unsigned char byte = 0;
-  if (reading) {
-    if (ReadOnce(kNotReadyOnce, 0, &byte, 1) >= 0) return true;
-    *errorCode = errno;
-    return false;
-  }
-  return WriteAll(kNotReadyOnce, 1, &byte, 1, errorCode);
-}
-#else
-// Windows' standard streams block: a call waits inside the system.
-bool WaitedUntilReady(bool reading, std::int32_t*) {
-  gScript.events.push_back(reading ? "wait in" : "wait out");
-  return true;
-}
-#endif
 
 bool ScriptedReadCall(Handle, unsigned char* buffer, std::uint32_t capacity,
                       std::uint32_t* delivered, std::int32_t* errorCode) {

@@ -1,16 +1,24 @@
 // Runs the fault-provoking program and reads its fault report.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "support/fault_report.h"
 #include "support/process_runner.h"
@@ -55,6 +63,10 @@ struct Case {
   const char* fault;
   const char* kind;
   const char* message;  // a regular expression
+  // Raised where the system call is made, in whichever module the build's
+  // link puts it: the C library (the build machine's builds), the kernel's
+  // entry page (32-bit x86) or the program itself.
+  bool atTheSystemCall = false;
 };
 
 const Case kCases[] = {
@@ -75,11 +87,10 @@ const Case kCases[] = {
     {"extended-invalid", "EInvalidOp", "Invalid floating point operation"},
 };
 
-// The case's report on the run's standard error, MODULE in its message
-// standing for the program's module name.
-testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
-                                    std::string* offset = nullptr) {
-  const std::string module = ModuleName();
+// The case's report on the run's standard error, naming `module`, MODULE in
+// its message standing for it.
+testing::AssertionResult IsReportIn(const Case& c, std::string_view module, const RunResult& run,
+                                    std::string* offset) {
   std::string message = c.message;
   if (std::size_t at = message.find("MODULE"); at != std::string::npos) {
     message.replace(at, 6, RegexLiteral(module));
@@ -87,6 +98,18 @@ testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
   return IsReport(run.err,
                   {.kind = c.kind, .module = module, .message = message, .messageIsPattern = true},
                   offset);
+}
+
+// The module a report names, or nothing.
+std::string ReportedModule(const std::string& report) {
+  static const std::regex kNamed("^Exception \\S+ in module (\\S+) at ");
+  std::smatch named;
+  return std::regex_search(report, named, kNamed) ? named[1].str() : "";
+}
+
+testing::AssertionResult IsReportOf(const Case& c, const RunResult& run,
+                                    std::string* offset = nullptr) {
+  return IsReportIn(c, c.atTheSystemCall ? ReportedModule(run.err) : ModuleName(), run, offset);
 }
 
 // The compiler's trap is a breakpoint where it raises SIGTRAP, else an
@@ -103,9 +126,16 @@ const Case kBusError = {"bus-error", "EAccessViolation",
                         "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
                         "Read of address [0-9A-F]{8,16}"};
 
+// The stand-in for a fault the processor does not trap: a signal the program
+// raises on itself, at the C library's raise. Windows' C runtime handles a
+// raised signal itself, with no exception, and its divide helper raises the
+// exception instead.
+const Case kDivideHelper = {"divide-helper", "EDivByZero", "Division by zero", true};
+
 TEST(ProcessorFaults, EachIsReportedByTheTableWithExitCodeOne) {
   std::vector<Case> cases(std::begin(kCases), std::end(kCases));
   cases.push_back(CompilerTrap());
+  if (!TargetIsWindows()) cases.push_back(kDivideHelper);
   for (const Case& c : cases) {
     RunResult run = Provoke(c.fault);
     if (!Traps(c.fault)) {
@@ -210,6 +240,115 @@ TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
   EXPECT_EQ(std::stoull(trapOffset, nullptr, 16) - std::stoull(illegalOffset, nullptr, 16),
             *trap - *illegal)
       << "offsets " << trapOffset << " and " << illegalOffset;
+}
+
+struct TracedRun {
+  RunResult run;
+  std::vector<int> stops;  // the signal of each stop the tracer saw, after the exec's
+};
+
+// The child's side: standard error to `error`, the other streams to
+// /dev/null; traced by its parent from the exec on.
+[[noreturn]] void ExecuteTraced(const Command& command, int error) {
+  const int devNull = open("/dev/null", O_RDWR);
+  dup2(devNull, 0);
+  dup2(devNull, 1);
+  dup2(error, 2);
+  const rlimit noCore{0, 0};  // the fault's default action would dump one
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+  ExecuteInChild(command, {});
+}
+
+// Runs the program with `fault` under a tracer that passes every signal on, as
+// strace does.
+TracedRun ProvokeUnderATracer(std::string_view fault) {
+  Command command = ProgramCommand();
+  command.emplace_back(fault);
+  int error[2];
+  if (pipe2(error, O_CLOEXEC) != 0) FailWithErrno("pipe2");
+  const pid_t child = fork();
+  if (child < 0) FailWithErrno("fork");
+  if (child == 0) ExecuteTraced(command, error[1]);
+  close(error[1]);
+  fcntl(error[0], F_SETFL, O_NONBLOCK);
+  TracedRun traced;
+  auto readError = [&] {
+    char block[4096];
+    for (ssize_t got; (got = read(error[0], block, sizeof block)) > 0;) {
+      traced.run.err.append(block, static_cast<std::size_t>(got));
+    }
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool execSeen = false;
+  for (;;) {
+    readError();
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      if (!WIFSTOPPED(status)) {
+        SetEnd(traced.run, status);
+        break;
+      }
+      int passed = WSTOPSIG(status);
+      if (!execSeen && passed == SIGTRAP) {
+        execSeen = true;  // the exec's own stop, no signal of the program's
+        passed = 0;
+      } else {
+        traced.stops.push_back(passed);
+      }
+      ptrace(PTRACE_CONT, child, nullptr, passed);
+      continue;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      traced.run.end = RunEnd::TimedOut;
+      break;
+    }
+    pollfd wait{error[0], POLLIN, 0};
+    poll(&wait, 1, 10);
+  }
+  readError();
+  close(error[0]);
+  return traced;
+}
+
+// Standard error without the lines qemu's user-mode emulation writes of its
+// own when a signal ends the program it runs ("qemu: uncaught target signal").
+std::string WithoutTheEmulatorsLines(std::string_view err) {
+  std::string kept;
+  while (!err.empty()) {
+    const std::size_t end = std::min(err.find('\n'), err.size() - 1) + 1;
+    if (!err.starts_with("qemu: ")) kept.append(err.substr(0, end));
+    err.remove_prefix(end);
+  }
+  return kept;
+}
+
+// Under a tracer no report is made: the fault is handed to it. A processor
+// fault meets its instruction again once the handler returns; a signal the
+// program raised on itself is raised anew. Either way the process stops on
+// the signal and ends by it.
+TEST(ProcessorFaults, UnderATracerTheProcessStopsOnTheSignalAndEndsByIt) {
+  if (TargetIsWindows()) GTEST_SKIP() << "a tracer of wine is no debugger of the Windows program";
+  const struct {
+    const char* fault;
+    int signal;
+  } cases[] = {
+      {"divide-helper", SIGFPE},
+      {"write-violation", SIGSEGV},
+      {"integer-divide", SIGFPE},
+      {"compiler-trap", ExpectationsOf(Target()).trapSignal},
+  };
+  for (const auto& c : cases) {
+    if (!Traps(c.fault)) continue;
+    const TracedRun traced = ProvokeUnderATracer(c.fault);
+    EXPECT_NE(std::ranges::find(traced.stops, c.signal), traced.stops.end())
+        << c.fault << ": no stop on " << strsignal(c.signal);
+    EXPECT_EQ(traced.run.end, RunEnd::Signalled) << c.fault << ": " << Describe(traced.run);
+    EXPECT_EQ(traced.run.signal, c.signal) << c.fault << ": " << Describe(traced.run);
+    EXPECT_EQ(WithoutTheEmulatorsLines(traced.run.err), "") << c.fault;
+  }
 }
 
 }  // namespace

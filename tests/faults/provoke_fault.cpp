@@ -1,6 +1,7 @@
 // A test-only program: the fault subsystem as the product has it, made to
 // meet each processor fault that the dialogue itself never meets. The fault
 // is named by the first argument.
+#include <csignal>
 #include <cstring>
 
 #if defined(__linux__)
@@ -42,6 +43,9 @@ void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
 void StackOverflow() { gZero = Recurse(0); }
 void CallOverflow() { CallDeeper(); }
+// What the runtime's divide helper does for a division by zero where the
+// processor has no trap for it (32-bit ARM): the program raises SIGFPE itself.
+void DivideHelper() { std::raise(SIGFPE); }
 // The symbols mark the faulting instructions, which the reports must name.
 [[gnu::noinline]] void IllegalInstruction() {
   asm volatile(
@@ -82,6 +86,7 @@ constexpr Provocation kProvocations[] = {
     {"write-violation", WriteViolation},
     {"stack-overflow", StackOverflow},
     {"call-overflow", CallOverflow},
+    {"divide-helper", DivideHelper},
     {"illegal-instruction", IllegalInstruction},
     {"privileged-instruction", PrivilegedInstruction},
     {"breakpoint", Breakpoint},

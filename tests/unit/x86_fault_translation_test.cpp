@@ -158,24 +158,40 @@ TEST(X86FaultTranslation, AProtectionFaultIsReadAtTheInstruction) {
 }
 
 // Another process's signal takes its default action; one the program sent
-// itself is its own fault.
+// itself is its own fault, which no instruction meets again.
 TEST(X86FaultTranslation, ASignalSentByAnotherProcessIsNoFault) {
   const pid_t self = getpid();
   const struct {
     int code;
     pid_t sender;
     bool sent;
+    bool metAgain;
   } kCases[] = {
-      {SI_USER, self + 1, true},  {SI_TKILL, self + 1, true},
-      {SI_QUEUE, self + 1, true}, {SI_USER, 0, true},  // from outside the program's pid namespace
-      {SI_USER, self, false},     {SI_TKILL, self, false},
-      {SI_QUEUE, self, false},    {SEGV_MAPERR, self + 1, false},
-      {SI_KERNEL, 0, false},
+      {SI_USER, self + 1, true, true},
+      {SI_TKILL, self + 1, true, true},
+      {SI_QUEUE, self + 1, true, true},
+      {SI_USER, 0, true, true},  // from outside the program's pid namespace
+      {SI_USER, self, false, false},
+      {SI_TKILL, self, false, false},
+      {SI_QUEUE, self, false, false},
+      {SEGV_MAPERR, self + 1, false, true},
+      {SI_KERNEL, 0, false, true},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(kernel::SentByAProcess(Signal(SIGSEGV, c.code).SentBy(c.sender).Fault()), c.sent)
+    const Signal signal = Signal(SIGSEGV, c.code).SentBy(c.sender);
+    EXPECT_EQ(kernel::SentByAProcess(signal.Fault()), c.sent) << c.code << " from " << c.sender;
+    EXPECT_EQ(kernel::MeetsTheFaultAgain(signal.Fault()), c.metAgain)
         << c.code << " from " << c.sender;
   }
+}
+
+// Under a debugger the handler returns to let the fault arise again: int3
+// resumes after itself, so its signal must be raised anew.
+TEST(X86FaultTranslation, OnlyABreakpointIsPassedBeforeTheHandlerReturns) {
+  EXPECT_FALSE(kernel::MeetsTheFaultAgain(Signal(SIGTRAP, TRAP_BRKPT).Fault()));
+  EXPECT_FALSE(kernel::MeetsTheFaultAgain(Signal(SIGTRAP, SI_KERNEL).Fault()));
+  EXPECT_TRUE(kernel::MeetsTheFaultAgain(Signal(SIGILL, ILL_ILLOPN).Fault()));
+  EXPECT_TRUE(kernel::MeetsTheFaultAgain(Signal(SIGFPE, FPE_INTDIV).Fault()));
 }
 
 // The runtime raises a signal for a fault the processor does not trap (the

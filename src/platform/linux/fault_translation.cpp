@@ -105,6 +105,12 @@ bool kernel::SentByAProcess(const FaultSignal& signal) {
   return SenderOf(signal) == SignalSource::kAnotherProcess && !decoder::IsCodelessTrap(signal);
 }
 
+bool kernel::MeetsTheFaultAgain(const FaultSignal& signal) {
+  const bool raised = SenderOf(signal) == SignalSource::kProgram &&
+                      !decoder::IsCodelessTrap(signal);
+  return !raised && decoder::ResumesAtTheFault(signal);
+}
+
 ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
   // The compiler's trap, as an undefined instruction is on other processors.
   if (decoder::IsCodelessTrap(signal)) return At(signal, codes::kIllegalInstruction);

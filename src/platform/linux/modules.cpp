@@ -10,6 +10,9 @@
 #include "platform/native.h"
 
 namespace coordentry::platform {
+
+const char kPathSeparators[] = "/";
+const char kModuleNameSeparators[] = "/";
 namespace {
 
 struct ModuleSearch {

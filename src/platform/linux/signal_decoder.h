@@ -40,6 +40,10 @@ bool IsBreakpoint(const FaultSignal& signal);
 // code of a process's signal (0), as IBM Z's compare-and-trap arrives.
 bool IsCodelessTrap(const FaultSignal& signal);
 
+// The context resumes at the faulting instruction, so that it runs again
+// once the handler returns, rather than after it.
+bool ResumesAtTheFault(const FaultSignal& signal);
+
 // A privileged instruction arrives as an undefined one (SIGILL), told from
 // the others by its encoding, rather than as a protection fault (SIGSEGV).
 extern const bool kPrivilegedIsUndefined;

@@ -40,8 +40,10 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context) {
   }
   if (kernel::DebuggerAttached()) {
     // Hand the fault back: with the default action in place, the faulting
-    // instruction runs again and the debugger sees the signal.
+    // instruction runs again and the debugger sees the signal; where nothing
+    // would meet it again, the signal is raised anew.
     std::signal(signal, SIG_DFL);
+    if (!kernel::MeetsTheFaultAgain(fault)) raise(signal);
     return;
   }
   gSink(kernel::TranslateFault(fault));

@@ -26,6 +26,11 @@ namespace kernel {
 // Sent by a process (kill, raise, sigqueue), not met by the processor.
 bool SentByAProcess(const FaultSignal& signal);
 
+// The handler's return meets the fault again, its instruction running once
+// more: not so for a signal the program raised itself (a stand-in for a
+// fault the processor does not trap), nor for a trap the processor passed.
+bool MeetsTheFaultAgain(const FaultSignal& signal);
+
 // A debugger, or another tracer, is attached and should see the fault itself.
 bool DebuggerAttached();
 

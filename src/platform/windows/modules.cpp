@@ -4,6 +4,9 @@
 #include "platform/windows/windows_api.h"
 
 namespace coordentry::platform {
+
+const char kPathSeparators[] = "\\";
+const char kModuleNameSeparators[] = "\\:";
 namespace {
 
 bool ModulePath(HMODULE module, char* path, std::size_t capacity) {

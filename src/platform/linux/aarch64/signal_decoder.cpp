@@ -130,4 +130,7 @@ const bool decoder::kPrivilegedIsUndefined = true;
 // Every trap arrives with a code of the kernel's.
 bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
+// Every fault, a trap as well, stops at its instruction.
+bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
+
 }  // namespace coordentry::platform

@@ -87,6 +87,9 @@ bool decoder::IsBreakpoint(const FaultSignal& signal) {
 
 bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
+// Every fault, a trap as well, stops at its instruction.
+bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
+
 // The system coprocessors are undefined to user code: SIGILL, told from the
 // others by the encoding.
 const bool decoder::kPrivilegedIsUndefined = true;

@@ -59,6 +59,9 @@ bool decoder::IsBreakpoint(const FaultSignal& signal) {
 
 bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
+// Every fault, a trap as well, stops at its instruction.
+bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
+
 const bool decoder::kPrivilegedIsUndefined = false;
 
 }  // namespace coordentry::platform

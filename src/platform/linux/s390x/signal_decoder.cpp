@@ -104,6 +104,11 @@ bool decoder::IsCodelessTrap(const FaultSignal& signal) {
          NamesTheTrappedInstruction(signal);
 }
 
+// A failing access is nullified; a trap's status word points past it.
+bool decoder::ResumesAtTheFault(const FaultSignal& signal) {
+  return signal.number == SIGSEGV || signal.number == SIGBUS;
+}
+
 // The kernel gives a privileged operation a signal code of its own; qemu's
 // user-mode emulation does not, and the encoding tells.
 const bool decoder::kPrivilegedIsUndefined = true;

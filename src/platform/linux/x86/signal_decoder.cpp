@@ -117,4 +117,7 @@ const bool decoder::kPrivilegedIsUndefined = false;
 // Every trap arrives with a code of the kernel's.
 bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
+// A breakpoint resumes after int3; every other fault at its instruction.
+bool decoder::ResumesAtTheFault(const FaultSignal& signal) { return !IsBreakpoint(signal); }
+
 }  // namespace coordentry::platform
