@@ -57,32 +57,29 @@ bool HandOver(OutputStream& out, std::int32_t* error) {
   return platform::Active().Write(out.handle, out.block, count, error);
 }
 
-void HandOverOrRecord(OutputStream& out) {
+// Hands the pending bytes over; a failure sets its code.
+bool HandOverOrRecord(OutputStream& out) {
   std::int32_t error = 0;
-  if (!HandOver(out, &error)) IoStatus = error;
+  if (HandOver(out, &error)) return true;
+  IoStatus = error;
+  return false;
 }
 
 // Copies the bytes into the block, handing each block that becomes full over
-// at once. Returns how many were copied: all of them, or, when a hand-over
-// fails (its code set), those up to the end of the block that failed; the
-// rest are dropped.
-std::size_t CopyIntoBlocks(OutputStream& out, const char* bytes, std::size_t count) {
+// at once. When a hand-over fails (its code set), the bytes not yet copied
+// are dropped.
+void CopyIntoBlocks(OutputStream& out, const char* bytes, std::size_t count) {
   std::size_t copied = 0;
   std::size_t room = kBlockSize - out.pending;
   while (room <= count - copied) {
     std::memcpy(out.block + out.pending, bytes + copied, room);
     out.pending = kBlockSize;
     copied += room;
-    std::int32_t error = 0;
-    if (!HandOver(out, &error)) {
-      IoStatus = error;
-      return copied;
-    }
+    if (!HandOverOrRecord(out)) return;
     room = kBlockSize;
   }
   std::memcpy(out.block + out.pending, bytes + copied, count - copied);
   out.pending += static_cast<std::uint32_t>(count - copied);
-  return count;
 }
 
 void Append(OutputStream& out, const char* bytes, std::size_t count) {
