@@ -24,7 +24,7 @@
 #include "fault/raise.h"
 #include "fault/top_level.h"
 #include "fuzz_run.h"
-#include "platform/scripted.h"
+#include "support/scripted.h"
 #include "processor/extended_real.h"
 
 using namespace coordentry;

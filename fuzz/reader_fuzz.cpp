@@ -18,7 +18,7 @@
 #include "console/io_status.h"
 #include "console/number_parsing.h"
 #include "fuzz_run.h"
-#include "platform/scripted.h"
+#include "support/scripted.h"
 #include "processor/extended_real.h"
 
 using namespace coordentry;

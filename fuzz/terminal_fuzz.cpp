@@ -78,7 +78,7 @@ ssize_t TerminalRead(int, void* buffer, std::size_t capacity) {
 }
 
 ssize_t TerminalWrite(int, const void* bytes, std::size_t count) {
-  fuzz::Require(count >= 1 && count <= kStreamBlock * platform::kUtf8BytesPerCp1251Byte,
+  fuzz::Require(count >= 1 && count <= kStreamBlock * kUtf8BytesPerCp1251Byte,
                 "a write of 1 to 384 bytes");
   if (NotReady(POLLOUT)) return -1;
   // Now and then a write takes nothing: that must fail, not be asked again.
@@ -127,7 +127,7 @@ std::string ReadEverything(const std::string& typed, Choices& sizes, Choices& ca
 // The same bytes converted at once, an unfinished character at the end a
 // malformed one.
 std::string ConvertedAtOnce(const std::string& typed) {
-  platform::Utf8ToCp1251 converter;
+  Utf8ToCp1251 converter;
   std::string out(typed.size(), '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
   std::size_t length = converter.Convert(Raw(typed), typed.size(), bytes);
@@ -137,9 +137,9 @@ std::string ConvertedAtOnce(const std::string& typed) {
 }
 
 std::string Shown(const std::string& cp1251) {
-  std::string out(cp1251.size() * platform::kUtf8BytesPerCp1251Byte, '\0');
-  out.resize(platform::Cp1251ToUtf8(Raw(cp1251), cp1251.size(),
-                                    reinterpret_cast<unsigned char*>(out.data())));
+  std::string out(cp1251.size() * kUtf8BytesPerCp1251Byte, '\0');
+  out.resize(
+      Cp1251ToUtf8(Raw(cp1251), cp1251.size(), reinterpret_cast<unsigned char*>(out.data())));
   return out;
 }
 

@@ -5,7 +5,7 @@
 #include "fault/fault_store.h"
 #include "fault/format_text.h"
 #include "fault/raise.h"
-#include "platform/copy_text.h"
+#include "base/copy_text.h"
 
 namespace coordentry {
 namespace {
@@ -27,7 +27,7 @@ constexpr TErrorRec kIoErrors[] = {
 void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   for (const TErrorRec& row : kIoErrors) {
     if (row.Code == code) {
-      platform::CopyText(message, capacity, row.Message);
+      CopyText(message, capacity, row.Message);
       return;
     }
   }

@@ -3,7 +3,7 @@
 
 #include "fault/fault_store.h"
 #include "fault/format_text.h"
-#include "platform/exception_codes.h"
+#include "base/exception_codes.h"
 
 namespace coordentry {
 namespace {
@@ -21,7 +21,7 @@ struct ExceptionKind {
   const char* message;  // null: built from the record
 };
 
-namespace codes = platform::exception_codes;
+namespace codes = exception_codes;
 
 constexpr ExceptionKind kExceptionKinds[] = {
     {codes::kIntegerDivideByZero, Make<EDivByZero>, "Division by zero"},

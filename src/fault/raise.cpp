@@ -4,7 +4,7 @@
 #include <csetjmp>
 
 #include "fault/processor_faults.h"
-#include "platform/exception_codes.h"
+#include "base/exception_codes.h"
 #include "processor/extended_real.h"
 
 namespace coordentry {
@@ -56,7 +56,7 @@ void DeliverProcessorFault(const platform::ProcessorException& record) {
 
 void DeliverFloatingPointOverflow(std::uintptr_t address) {
   TrapUnderADebugger();
-  DeliverProcessorFault({platform::exception_codes::kFloatOverflow, address, 0, {}});
+  DeliverProcessorFault({exception_codes::kFloatOverflow, address, 0, {}});
 }
 
 bool RunTrapped(FunctionRef<void()> body, CaughtFault& caught) {

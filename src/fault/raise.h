@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fault/fault_kinds.h"
-#include "platform/function_ref.h"
+#include "base/function_ref.h"
 #include "platform/platform.h"
 
 namespace coordentry {

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/function_ref.h"
+#include "base/function_ref.h"
 #include "platform/platform.h"
 
 namespace coordentry::platform::native {

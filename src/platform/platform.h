@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/function_ref.h"
+#include "base/function_ref.h"
 
 namespace coordentry::platform {
 

@@ -7,13 +7,14 @@
 // software arithmetic (COORDENTRY_SOFT_EXTENDED). Elsewhere the processor's
 // environment is reached through <cfenv> (portable/). Nothing else in the
 // program depends on the processor. It talks to no operating system.
-// Portable: the choice of the processor's code is made here.
+// Portable: it names the choice that the build makes.
 #pragma once
 
 #include "processor/soft/soft_arithmetic.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#define COORDENTRY_X87 1
+// The build defines COORDENTRY_X87 where the compiler targets the x86 family,
+// and compiles x87/ or portable/ to match.
+#if defined(COORDENTRY_X87)
 #include "processor/x87/x87_arithmetic.h"
 #else
 #include "processor/portable/floating_point_control.h"

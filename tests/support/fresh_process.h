@@ -8,7 +8,7 @@
 #include "console/output.h"
 #include "dialogue/process_state.h"
 #include "dialogue/records.h"
-#include "platform/scripted.h"
+#include "support/scripted.h"
 
 namespace coordentry::test_support {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp1251_utf8.h"
+#include "base/cp1251_utf8.h"
 
 namespace coordentry::platform {
 namespace {

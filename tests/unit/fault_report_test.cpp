@@ -26,7 +26,7 @@
 #include "fault/processor_faults.h"
 #include "fault/report.h"
 #include "fault/top_level.h"
-#include "platform/exception_codes.h"
+#include "base/exception_codes.h"
 #include "support/fault_report.h"
 #include "support/scripted_run.h"
 #ifndef _WIN32
@@ -188,7 +188,7 @@ TEST(ReportFault, TheCodePagesAreSetOnceAndNeverRestored) {
 // on Windows the process ends by its exception, the illegal instruction.
 #ifdef _WIN32
 testing::ExitedWithCode KilledByTheTrap() {
-  return testing::ExitedWithCode(static_cast<int>(platform::exception_codes::kIllegalInstruction));
+  return testing::ExitedWithCode(static_cast<int>(exception_codes::kIllegalInstruction));
 }
 #else
 testing::KilledBySignal KilledByTheTrap() {
@@ -327,7 +327,7 @@ TEST(ReportFault, WithoutStandardErrorTheExitCodeIsStillOne) {
   EXPECT_TRUE(script.errorText.empty());
 }
 
-namespace codes = platform::exception_codes;
+namespace codes = exception_codes;
 
 TEST(ProcessorFaults, KindsAndMessagesByExceptionCode) {
   FreshProcess();

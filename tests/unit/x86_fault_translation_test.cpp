@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/exception_codes.h"
+#include "base/exception_codes.h"
 #include "platform/posix/kernel.h"
 
 namespace coordentry::platform {

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "platform/exception_codes.h"
+#include "base/exception_codes.h"
 #include "platform/linux/signal_decoder.h"
 #include "platform/linux/signal_source.h"
 #include "platform/posix/kernel.h"

@@ -6,7 +6,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-#include "platform/copy_text.h"
+#include "base/copy_text.h"
 #include "platform/native.h"
 
 namespace coordentry::platform {

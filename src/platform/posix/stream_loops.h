@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <sys/types.h>
 
-#include "platform/cp1251_utf8.h"
+#include "base/cp1251_utf8.h"
 #include "platform/platform.h"
 
 namespace coordentry::platform {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/cp1251_utf8.h"
+#include "base/cp1251_utf8.h"
 #include "platform/native.h"
 #include "platform/posix/stream_loops.h"
 

@@ -1,10 +1,8 @@
-// The floating-point environment through <cfenv>. The conversion and the
-// store compute in software and signal their own overflows, so no trap is
-// asked of the processor: round to nearest is all the run needs of it.
-// Portable: compiled to nothing where the x87 serves (extended_real.h).
+// Portable: the floating-point environment through <cfenv>, compiled where
+// the x87 does not serve. The conversion and the store compute in software
+// and signal their own overflows, so no trap is asked of the processor: round
+// to nearest is all the run needs of it.
 #include "processor/extended_real.h"
-
-#if !defined(COORDENTRY_X87)
 
 #include <cfenv>
 
@@ -29,5 +27,3 @@ void ResetFloatingPointState(const FloatingPointControl& control) {
 }
 
 }  // namespace coordentry
-
-#endif

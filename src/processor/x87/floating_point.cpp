@@ -1,8 +1,6 @@
-// The x87 and SSE control registers. Processor: x86 only, compiled to
-// nothing elsewhere (extended_real.h).
+// Processor: x86 only. The x87 and SSE control registers; the build compiles
+// this file where the compiler targets the x86 family.
 #include "processor/extended_real.h"
-
-#if defined(COORDENTRY_X87)
 
 namespace coordentry {
 namespace {
@@ -40,5 +38,3 @@ void ResetFloatingPointState(const FloatingPointControl& control) {
 }
 
 }  // namespace coordentry
-
-#endif

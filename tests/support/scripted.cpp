@@ -1,14 +1,13 @@
-// The scripted operating system of the tests. Portable.
-#include "platform/scripted.h"
+// The scripted operating system of the tests and fuzz targets. Portable.
+#include "support/scripted.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/copy_text.h"
-#include "platform/exception_codes.h"
-#include "platform/scripted_streams.h"
+#include "base/copy_text.h"
+#include "base/exception_codes.h"
 
 namespace coordentry::platform {
 namespace {
@@ -66,9 +65,7 @@ void ScriptedRelease(Handle) { ++gScript.releases; }
 bool ScriptedReadCall(Handle, unsigned char* buffer, std::uint32_t capacity,
                       std::uint32_t* delivered, std::int32_t* errorCode) {
   gScript.events.push_back("read");
-  const std::size_t index = gScript.readCapacities.size();
   gScript.readCapacities.push_back(capacity);
-  if (gScript.readsNotReady.contains(index) && !WaitedUntilReady(true, errorCode)) return false;
   if (gScript.reads.empty()) {
     *delivered = 0;
     return true;
@@ -97,10 +94,6 @@ bool ScriptedWrite(Handle handle, const unsigned char* bytes, std::uint32_t coun
   }
   Call("write " + std::to_string(count));
   std::size_t index = gScript.writes.size();
-  if (gScript.writesNotReady.contains(index) && !WaitedUntilReady(false, errorCode)) {
-    gScript.writes.emplace_back();
-    return false;
-  }
   gScript.writes.push_back(text);
   auto failure = gScript.writeFailures.find(index);
   if (failure == gScript.writeFailures.end()) return true;

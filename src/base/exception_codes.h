@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace coordentry::platform::exception_codes {
+namespace coordentry::exception_codes {
 
 inline constexpr std::uint32_t kAccessViolation = 0xC0000005;
 inline constexpr std::uint32_t kIllegalInstruction = 0xC000001D;
@@ -25,4 +25,4 @@ inline constexpr std::uint32_t kControlCExit = 0xC000013A;
 inline constexpr std::uint32_t kBreakpoint = 0x80000003;
 inline constexpr std::uint32_t kSingleStep = 0x80000004;
 
-}  // namespace coordentry::platform::exception_codes
+}  // namespace coordentry::exception_codes

@@ -1,9 +1,9 @@
 // Code page 1251 against UTF-8. Portable.
-#include "platform/cp1251_utf8.h"
+#include "base/cp1251_utf8.h"
 
 #include <cstdint>
 
-namespace coordentry::platform {
+namespace coordentry {
 namespace {
 
 constexpr char32_t kUndefined = 0xFFFD;
@@ -138,4 +138,4 @@ std::size_t Utf8ToCp1251::Convert(const unsigned char* in, std::size_t count, un
 
 std::size_t Utf8ToCp1251::Finish(unsigned char* out) { return expected_ == 0 ? 0 : BreakOff(out); }
 
-}  // namespace coordentry::platform
+}  // namespace coordentry

@@ -33,14 +33,6 @@ struct Script {
   std::vector<std::string> writes;                    // one entry per write call
   int releases = 0;
 
-  // Read and write calls of standard input and output (each numbered among
-  // its kind, from 0) that find their stream not ready first. The platform
-  // waits until it is, as a blocking stream does: on POSIX through the
-  // streams' own loops, which record "wait in" or "wait out" and fail the
-  // call should they not wait; then the call is answered as scripted.
-  std::set<std::size_t> readsNotReady;
-  std::set<std::size_t> writesNotReady;
-
   // Standard error.
   bool errorAvailable = true;
   std::string errorText;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace coordentry::platform {
+namespace coordentry {
 
 // The most bytes one code page 1251 byte becomes in UTF-8.
 inline constexpr std::size_t kUtf8BytesPerCp1251Byte = 3;
@@ -48,4 +48,4 @@ class Utf8ToCp1251 {
   char32_t codePoint_ = 0;
 };
 
-}  // namespace coordentry::platform
+}  // namespace coordentry

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace coordentry::platform {
+namespace coordentry {
 
 // Copies at most capacity - 1 characters of `text` (capacity at least 1) and
 // a zero after them; returns the characters copied.
@@ -19,4 +19,4 @@ inline std::size_t CopyText(char* buffer, std::size_t capacity, const char* text
   return length;
 }
 
-}  // namespace coordentry::platform
+}  // namespace coordentry
