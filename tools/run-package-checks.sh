@@ -72,6 +72,14 @@ check_deb() {
   else
     [[ -z $(field Depends) ]] || fail "a static program with Depends '$(field Depends)'"
   fi
+  # The program of the machine's own build is hardened as a Debian package's
+  # is. Debian 12's own start files carry no control-flow marks, so a
+  # program linked with them cannot pass that one check.
+  if [[ -z ${DEB_ARCHITECTURE:-} ]]; then
+    need_packages devscripts
+    hardening-check --nocfprotection "$scratch/usr/bin/coordentry" ||
+      fail "the program is not hardened"
+  fi
   # The newest changelog entry is this version's.
   local version
   version=$(field Version)
