@@ -61,7 +61,11 @@ set(CPACK_PACKAGE_DESCRIPTION "${COORDENTRY_ABOUT}")
 set(CPACK_STRIP_FILES ON)
 # Packages go into the build folder, wherever cpack is started.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_POST_BUILD_SCRIPTS ${package_dir}/checksums.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${package_dir}/deb-member-modes.cmake ${package_dir}/checksums.cmake)
+# The packages' folders and files bear the same permissions whoever packs
+# them, the source package's included.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_PRE_BUILD_SCRIPTS ${package_dir}/staged-files.cmake)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()

@@ -44,12 +44,26 @@ holds_files() {
   [[ $actual == "$expected" ]] || fail "holds"$'\n'"$actual"$'\n'"in place of"$'\n'"$expected"
 }
 
+# Every folder 0755 and every file 0644 or 0755 (on standard input: a
+# listing in the form of `tar tv`, the mode first), whoever packed it.
+standard_modes() {
+  local odd
+  odd=$(grep -Ev '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) ' || true)
+  [[ -z $odd ]] || fail "holds folders or files of other modes:"$'\n'"$(head -5 <<<"$odd")"
+}
+
 check_deb() {
   local files=(./usr/bin/coordentry ./usr/share/doc/coordentry/{README.md,changelog.gz,copyright}
     ./usr/share/man/man1/coordentry.1.gz)
   # A cross build's program is static, and says so to lintian.
   [[ -z ${DEB_ARCHITECTURE:-} ]] || files+=(./usr/share/lintian/overrides/coordentry)
   dpkg-deb -c "$package" | awk '{print $6}' | holds_files "${files[@]}"
+  dpkg-deb -c "$package" | standard_modes
+  dpkg-deb --ctrl-tarfile "$package" | tar tv | standard_modes
+  # The ar members too, whose headers cpack would give its scratch files' modes.
+  local members
+  members=$(ar tv "$package" | awk '{print $1}' | sort -u)
+  [[ $members == rw-r--r-- ]] || fail "ar members of the modes: $members"
 
   field() { dpkg-deb -f "$package" "$1"; }
   [[ $(field Package) == coordentry ]] || fail "Package is '$(field Package)'"
@@ -119,6 +133,7 @@ check_zip() {
   top=$(basename "$package" .zip)
   doc=$top/share/doc/coordentry
   cmake -E tar tf "$package" | holds_files "$top"/bin/coordentry.exe "$doc"/{README.md,copyright}
+  cmake -E tar tvf "$package" | standard_modes
 
   (cd "$scratch" && cmake -E tar xf "$package")
   local version=${top#coordentry-}
@@ -135,6 +150,7 @@ check_tgz() {
   local top listing
   top=$(basename "$package" .tar.gz)
   listing=$(tar tzf "$package")
+  tar tvzf "$package" | standard_modes
   local unwanted="^$top/(build[^/]*/|(.*/)?\.git(/|$)|(.*/)?CMakeCache\.txt$)"
   ! grep -Eq "$unwanted" <<<"$listing" ||
     fail "holds a build or git's files: $(grep -E "$unwanted" <<<"$listing" | head -3)"
@@ -142,12 +158,23 @@ check_tgz() {
     local sources=()
     mapfile -t sources < <(git ls-files --cached --others --exclude-standard |
       while read -r file; do [[ -e $file ]] && echo "$top/$file"; done)
-    holds_files "${sources[@]}" <<<"$listing"
+    # and, in place of git's, the time of its files (cmake/package/source-date.cmake)
+    holds_files "${sources[@]}" "$top/cmake/package/commit-time" <<<"$listing"
   fi
-  # The sources configure where they were unpacked.
+  # The sources configure where they were unpacked, with that time.
   tar xzf "$package" -C "$scratch"
-  cmake -S "$scratch/$top" -B "$scratch/build" -DCOORDENTRY_TESTS=OFF >/dev/null ||
-    fail "does not configure"
+  local configured stamped
+  configured=$(env -u SOURCE_DATE_EPOCH cmake -S "$scratch/$top" -B "$scratch/build" \
+    -DCOORDENTRY_TESTS=OFF) || fail "does not configure"
+  stamped=$(<"$scratch/$top/cmake/package/commit-time")
+  [[ $stamped =~ ^[0-9]+$ ]] || fail "commit-time holds '$stamped'"
+  if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    [[ $stamped == "$(git log -1 --format=%ct)" ]] ||
+      fail "commit-time holds $stamped, not the last commit's time"
+  fi
+  grep -F "The shipped files' time: $stamped " <<<"$configured" |
+    grep -F "from cmake/package/commit-time" ||
+    fail "configuring did not take the time from commit-time:"$'\n'"$configured"
 }
 
 case $package in
