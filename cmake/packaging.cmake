@@ -3,6 +3,11 @@
 # the manual page; a Debian package on Linux, a zip on Windows, a source
 # package on both, and SHA256SUMS beside them.
 include(GNUInstallDirs)
+# Every install rule is of one component, the one cpack installs: its
+# install then writes install_manifest_coordentry.txt, and the
+# install_manifest.txt of a `cmake --install` stays that install's own.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME coordentry)
+set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} coordentry /)
 
 set(package_dir ${CMAKE_CURRENT_LIST_DIR}/package)
 include(${package_dir}/source-date.cmake)

@@ -177,8 +177,30 @@ check_tgz() {
     fail "configuring did not take the time from commit-time:"$'\n'"$configured"
 }
 
+# A `cmake --install` is removed by its manifest: cpack, whose install is
+# into the package's paths, leaves that manifest as it was.
+check_install_manifest() {
+  local folder manifest kept outside
+  folder=$(dirname "$package")
+  manifest=$folder/install_manifest.txt
+  kept=$scratch/kept-manifest
+  [[ ! -e $manifest ]] || cp "$manifest" "$kept"
+  cmake --install "$folder" --prefix "$scratch/installed" >/dev/null
+  cpack --config "$folder/CPackConfig.cmake" >/dev/null
+  outside=$(grep -v "^$scratch/installed/" "$manifest" || true)
+  [[ -s $manifest && -z $outside ]] ||
+    fail "after cpack, $manifest lists:"$'\n'"${outside:-nothing}"
+  xargs rm -- <"$manifest"
+  [[ -z $(find "$scratch/installed" -type f) ]] || fail "the manifest left files installed"
+  if [[ -e $kept ]]; then mv "$kept" "$manifest"; else rm "$manifest"; fi
+  echo "cmake --install removed by its manifest after cpack"
+}
+
 case $package in
-  *.deb) check_deb "$@" ;;
+  *.deb)
+    check_deb "$@"
+    [[ -n ${DEB_ARCHITECTURE:-} ]] || check_install_manifest
+    ;;
   *.zip) check_zip "$@" ;;
   *.tar.gz) check_tgz ;;
   *) fail "no checks for this kind of package" ;;
