@@ -2,8 +2,9 @@
 # Makes the package of a build with its package preset and checks it: a
 # Debian package with dpkg-deb (contents, control fields) and lintian, a zip
 # by its contents and the version resource of the program in it; then
-# unpacks it into a scratch folder and runs the program it holds on the
-# README's example. Every package is listed in SHA256SUMS beside it.
+# unpacks it into a scratch folder and runs the program it holds through the
+# documented runs (tools/check-example-run.sh). Every package is listed in
+# SHA256SUMS beside it; every folder in it is 0755, every file 0644 or 0755.
 #   tools/run-package-checks.sh PRESET [RUNNER...]   e.g. win32 wine
 #   tools/run-package-checks.sh source               the source package of build/
 # RUNNER runs the program (wine, with WINEPREFIX set, for a Windows build);
@@ -115,13 +116,14 @@ check_deb() {
     grep -q '^License: .' "$copyright" ||
     fail "the copyright file lacks Files, Copyright or License"
 
-  # The manual page is dated and tells of the input, the exit codes and examples.
+  # The manual page is dated and tells of the input, the exit codes, the
+# reports and examples.
   local manual
   manual=$(zcat "$scratch/usr/share/man/man1/coordentry.1.gz")
   [[ $manual =~ ^\.TH\ COORDENTRY\ 1\ \"[0-9]{4}-[0-9]{2}-[0-9]{2}\" ]] ||
     fail "the manual page's date is missing: $(head -1 <<<"$manual")"
   local section
-  for section in "INPUT FORMAT" "EXIT STATUS" EXAMPLES; do
+  for section in "INPUT FORMAT" "EXIT STATUS" DIAGNOSTICS EXAMPLES; do
     grep -qx "\.SH $section" <<<"$manual" || fail "the manual page has no $section"
   done
 
