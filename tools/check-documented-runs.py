@@ -85,13 +85,13 @@ def Roff(text):
 
 def DocumentedReports(readme, manual):
     """Every report text of the two documents: the manual page's entries of
-    DIAGNOSTICS (.B "KIND: MESSAGE" and those of .BR), the README's table
+    DIAGNOSTICS (.B KIND: MESSAGE, and the start of those of .BI), the README's table
     rows whose first cell is one."""
     texts = set()
     section = re.search(r"^\.SH DIAGNOSTICS$(.*?)^\.SH ", manual, re.M | re.S)
     if not section:
         sys.exit("FAILED: the manual page has no DIAGNOSTICS")
-    for match in re.finditer(r'^\.BR? "?(E[A-Za-z]+: [^"\n]*)"?', section[1], re.M):
+    for match in re.finditer(r'^\.B[IR]? "?(E[A-Za-z]+: [^"\n]*)"?', section[1], re.M):
         texts.add(match[1].rstrip())
     for match in re.finditer(r"^\| `(E[A-Za-z]+: [^`]*)`", readme, re.M):
         texts.add(match[1])
