@@ -5,8 +5,10 @@
 # standard error and its exit code; and that those documents show no run
 # and no report text that the table lacks (tools/check-documented-runs.py).
 #   tools/check-example-run.sh PROGRAM [ARGUMENT...]   e.g. wine coordentry.exe
-source "$(dirname "$0")/common.sh"
+set -euo pipefail
+tools=$(dirname "$0")
 
-# strace for the run under a tracer.
-need_packages python3 strace
-python3 tools/check-documented-runs.py "$@"
+# strace for the run under a tracer; in a subshell, common.sh going to the
+# repository, while the program's path may be relative to here.
+(source "$tools/common.sh" && need_packages python3 strace)
+python3 "$tools/check-documented-runs.py" "$@"
