@@ -3,6 +3,11 @@
 # the manual page; a Debian package on Linux, a zip on Windows, a source
 # package on both, and SHA256SUMS beside them.
 include(GNUInstallDirs)
+# Every install rule is of one component, the one cpack installs: its
+# install then writes install_manifest_coordentry.txt, and the
+# install_manifest.txt of a `cmake --install` stays that install's own.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME coordentry)
+set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} coordentry /)
 
 set(package_dir ${CMAKE_CURRENT_LIST_DIR}/package)
 include(${package_dir}/source-date.cmake)
@@ -61,7 +66,11 @@ set(CPACK_PACKAGE_DESCRIPTION "${COORDENTRY_ABOUT}")
 set(CPACK_STRIP_FILES ON)
 # Packages go into the build folder, wherever cpack is started.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_POST_BUILD_SCRIPTS ${package_dir}/checksums.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${package_dir}/deb-member-modes.cmake ${package_dir}/checksums.cmake)
+# The packages' folders and files bear the same permissions whoever packs
+# them, the source package's included.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_PRE_BUILD_SCRIPTS ${package_dir}/staged-files.cmake)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
