@@ -1,7 +1,8 @@
-// Reading memory that may not be mapped, without a fault. Linux code: the
-// kernel copies the bytes through a pipe, and refuses (EFAULT) where the
-// program's own load would fault, unmapped or protected; qemu's user-mode
-// emulation checks its program's pages alike.
+// Reading memory that may not be mapped, without a fault, and the mappings'
+// permissions. Linux code: the kernel copies the bytes through a pipe, and
+// refuses (EFAULT) where the program's own load would fault, unmapped or
+// protected; /proc lists the mappings. qemu's user-mode emulation checks
+// and lists its program's pages alike.
 #include "platform/linux/memory_reading.h"
 
 #include <cerrno>
@@ -23,6 +24,68 @@ bool ReadMemory(std::uintptr_t address, void* into, std::size_t length) {
   }
   errno = savedErrno;
   return copied;
+}
+
+namespace {
+
+unsigned HexDigit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  return 0;
+}
+
+// One line of /proc/self/maps, "start-end perms offset ...", taken a
+// character at a time, as the lines come in blocks.
+struct MapsLine {
+  enum { kStart, kEnd, kPermissions, kRest } field = kStart;
+  std::uintptr_t start = 0, end = 0;
+  int permission = 0;
+  bool executable = false;
+
+  void Take(char c) {
+    if (field == kStart && c == '-') {
+      field = kEnd;
+    } else if (field == kStart) {
+      start = start * 16 + HexDigit(c);
+    } else if (field == kEnd && c == ' ') {
+      field = kPermissions;
+    } else if (field == kEnd) {
+      end = end * 16 + HexDigit(c);
+    } else if (field == kPermissions && c == ' ') {
+      field = kRest;
+    } else if (field == kPermissions && permission++ == 2) {
+      executable = c == 'x';
+    }
+  }
+};
+
+}  // namespace
+
+bool MayExecute(std::uintptr_t address) {
+  const int savedErrno = errno;
+  const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (maps < 0) {
+    errno = savedErrno;
+    return true;
+  }
+  bool listed = false, executable = false;
+  MapsLine line;
+  char block[256];
+  ssize_t got;
+  while (!listed && (got = read(maps, block, sizeof block)) > 0) {
+    for (ssize_t i = 0; i < got && !listed; ++i) {
+      if (block[i] != '\n') {
+        line.Take(block[i]);
+        continue;
+      }
+      listed = address >= line.start && address < line.end;
+      executable = line.executable;
+      line = MapsLine{};
+    }
+  }
+  close(maps);
+  errno = savedErrno;
+  return listed && executable;
 }
 
 }  // namespace coordentry::platform

@@ -43,8 +43,13 @@ std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
 
 decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   const std::uintptr_t pc = FaultingInstruction(signal);
+  // A fetch: the kernel names the instruction itself; qemu's user-mode
+  // emulation names none, and the instruction's page tells, unmapped or
+  // holding no code.
   std::uint32_t word;
-  if (SignalAddress(signal) == pc || !InstructionAt(pc, word)) return Access::Fetch;
+  if (SignalAddress(signal) == pc || !InstructionAt(pc, word) || !MayExecute(pc)) {
+    return Access::Fetch;
+  }
   // DSISR holds the status of a data storage interrupt only. Elsewhere, and
   // under qemu's user-mode emulation, which saves no interrupt and leaves
   // those places as they were, the instruction tells.
