@@ -33,9 +33,11 @@ constexpr std::size_t kPage = 4096;
 struct Caught {
   int number = 0;
   siginfo_t info;
-  ucontext_t context;
+  // Its bytes, as some processors' context ends in an array of no size.
+  alignas(ucontext_t) unsigned char contextBytes[sizeof(ucontext_t)];
 
-  FaultSignal Signal() const { return {number, info, context}; }
+  const ucontext_t& Context() const { return *reinterpret_cast<const ucontext_t*>(contextBytes); }
+  FaultSignal Signal() const { return {number, info, Context()}; }
   ProcessorException Record() const { return kernel::TranslateFault(Signal()); }
 };
 
@@ -45,7 +47,7 @@ sigjmp_buf gBack;
 void Keep(int number, siginfo_t* info, void* context) {
   gCaught.number = number;
   std::memcpy(&gCaught.info, info, sizeof *info);
-  std::memcpy(&gCaught.context, context, sizeof gCaught.context);
+  std::memcpy(gCaught.contextBytes, context, sizeof gCaught.contextBytes);
   siglongjmp(gBack, 1);
 }
 
@@ -195,6 +197,9 @@ TEST_F(FaultContexts, AStoreRunningIntoAnInaccessiblePageIsAWrite) {
 // The stack of a thread, above 64 KiB that may not be touched.
 constexpr std::size_t kGuard = 64 * 1024, kStack = 128 * 1024;
 
+#if !defined(COORDENTRY_FAR_FRAME)
+#error "the processor folder's trap_instructions.h gives no COORDENTRY_FAR_FRAME"
+#endif
 [[gnu::noinline]] void FarFrames() { asm volatile(COORDENTRY_FAR_FRAME); }
 
 void* RunFarFrames(void*) {
@@ -242,7 +247,7 @@ bool InThumb(const ucontext_t& context) { return (context.uc_mcontext.arm_cpsr &
 // fault status (qemu), the decoder reads its instruction as an ARM word.
 TEST_F(FaultContexts, AWriteFromArmCodeIsAWrite) {
   ASSERT_TRUE(Faults(ArmStateWrite, reinterpret_cast<int*>(16)));
-  ASSERT_FALSE(InThumb(gCaught.context));
+  ASSERT_FALSE(InThumb(gCaught.Context()));
   EXPECT_EQ(decoder::AccessOf(gCaught.Signal()), decoder::Access::Write);
   EXPECT_EQ(gCaught.Record().parameters[1], 16u);
 }
@@ -259,7 +264,7 @@ TEST_F(FaultContexts, ANarrowThumbInstructionAtAPageEndIsReadAlone) {
   const auto run = reinterpret_cast<Store>(code | 1);  // Thumb
   ASSERT_TRUE(Faults(
       +[](Store thumb) { thumb(reinterpret_cast<int*>(16), 1); }, run));
-  ASSERT_TRUE(InThumb(gCaught.context));
+  ASSERT_TRUE(InThumb(gCaught.Context()));
   EXPECT_EQ(decoder::AccessOf(gCaught.Signal()), decoder::Access::Write);
   ExpectAccessViolation(gCaught, {code, 1, 16}, "str r1, [r0] at a page's end");
 }

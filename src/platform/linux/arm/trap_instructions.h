@@ -1,5 +1,5 @@
-// The instructions that fault in user code on 32-bit ARM, for the program that provokes each fault
-// (tests/faults/provoke_fault.cpp).
+// The instructions that fault in user code on 32-bit ARM, for the tests that meet each fault
+// (tests/faults/: the program that provokes them, and the test of the fault contexts).
 #pragma once
 
 // As assembler text, which the program places at the symbols that mark them.
