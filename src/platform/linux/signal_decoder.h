@@ -22,7 +22,7 @@ std::uintptr_t FaultingInstruction(const FaultSignal& signal);
 std::uintptr_t StackPointer(const FaultSignal& signal);
 
 // A memory fault's access: a read or a write of data, or the fetch of an
-// instruction, which the decoder never reads from the fetch's address.
+// instruction (whose address the decoder must not read).
 enum class Access { Read, Write, Fetch };
 Access AccessOf(const FaultSignal& signal);
 
