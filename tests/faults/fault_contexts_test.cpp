@@ -104,16 +104,23 @@ bool Faults(void (*run)(Argument), Argument argument) {
   return gCaught.number != 0;
 }
 
-// Two pages, the second inaccessible: the first one's end runs into nothing.
+// Two pages, the second inaccessible: the first one's end runs into
+// nothing. They end a larger mapping at its end farther from the stack, which
+// an emulator may map beside it: no access to them passes for the stack's.
 class PageEnd {
  public:
   PageEnd()
-      : pages_(static_cast<char*>(
-            mmap(nullptr, 2 * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
-    EXPECT_NE(pages_, MAP_FAILED);
+      : mapping_(static_cast<char*>(
+            mmap(nullptr, kSpan, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    EXPECT_NE(mapping_, MAP_FAILED);
+    const auto here = reinterpret_cast<std::uintptr_t>(&mapping_);
+    const auto low = reinterpret_cast<std::uintptr_t>(mapping_);
+    const bool lowIsFarther = (here > low ? here - low : low - here) >
+                              (here > low + kSpan ? here - low - kSpan : low + kSpan - here);
+    pages_ = lowIsFarther ? mapping_ : mapping_ + kSpan - 2 * kPage;
     EXPECT_EQ(mprotect(pages_ + kPage, kPage, PROT_NONE), 0);
   }
-  ~PageEnd() { munmap(pages_, 2 * kPage); }
+  ~PageEnd() { munmap(mapping_, kSpan); }
   PageEnd(const PageEnd&) = delete;
   PageEnd& operator=(const PageEnd&) = delete;
 
@@ -125,6 +132,8 @@ class PageEnd {
   }
 
  private:
+  static constexpr std::size_t kSpan = 1024 * 1024;
+  char* mapping_;
   char* pages_;
 };
 
