@@ -71,13 +71,14 @@ class HandlerStack {
   stack_t previous_;
 };
 
-// The handler in place for the memory faults while a test runs.
+// The handler in place for the memory faults while a test runs, for its one fault.
 class FaultContexts : public testing::Test {
  protected:
   void SetUp() override {
     struct sigaction action {};
     action.sa_sigaction = Keep;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // Once: a decoder that faults on the context it is given ends the test.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     ASSERT_EQ(sigaction(SIGSEGV, &action, &previousSegv_), 0);
     ASSERT_EQ(sigaction(SIGBUS, &action, &previousBus_), 0);
