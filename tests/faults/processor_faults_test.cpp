@@ -77,6 +77,11 @@ const Case kCases[] = {
     {"write-violation", "EAccessViolation",
      "Access violation at address [0-9A-F]{8,16} in module 'MODULE'\\. "
      "Write of address 00000010"},
+    // The faulting instruction is the one that could not be fetched, in no
+    // module: the report names the executable, and the offset from 1000.
+    // Windows calls a fetch 8, which the message shows as a write.
+    {"execute-unmapped", "EAccessViolation",
+     "Access violation at address 00001230\\. Write of address 00001230"},
     {"stack-overflow", "EStackOverflow", "Stack overflow"},
     {"call-overflow", "EStackOverflow", "Stack overflow"},
     {"illegal-instruction", "EExternalException", "External exception C000001D"},
@@ -161,10 +166,15 @@ TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
     int signal;
     const Case& fault;
   } cases[] = {
-      {SIGFPE, named("integer-divide")},      {SIGFPE, named("extended-divide")},
-      {SIGSEGV, named("write-violation")},    {SIGSEGV, named("stack-overflow")},
-      {SIGSEGV, named("call-overflow")},      {SIGBUS, kBusError},
-      {SIGILL, named("illegal-instruction")}, {SIGTRAP, named("breakpoint")},
+      {SIGFPE, named("integer-divide")},
+      {SIGFPE, named("extended-divide")},
+      {SIGSEGV, named("write-violation")},
+      {SIGSEGV, named("execute-unmapped")},
+      {SIGSEGV, named("stack-overflow")},
+      {SIGSEGV, named("call-overflow")},
+      {SIGBUS, kBusError},
+      {SIGILL, named("illegal-instruction")},
+      {SIGTRAP, named("breakpoint")},
   };
   for (const auto& c : cases) {
     if (!Traps(c.fault.fault)) continue;
@@ -174,15 +184,26 @@ TEST(ProcessorFaults, AreReportedWhenTheParentBlockedTheirSignals) {
   }
 }
 
+std::string OffsetOf(const Case& c) {
+  std::string offset;
+  EXPECT_TRUE(IsReportOf(c, Provoke(c.fault), &offset)) << c.fault;
+  return offset;
+}
+
 std::string OffsetOf(std::string_view fault) {
   const Case* c = std::ranges::find(kCases, fault, &Case::fault);
   if (c == std::ranges::end(kCases)) {
     ADD_FAILURE() << "no case " << fault;
     return "";
   }
-  std::string offset;
-  EXPECT_TRUE(IsReportOf(*c, Provoke(fault), &offset)) << fault;
-  return offset;
+  return OffsetOf(*c);
+}
+
+// A call to an address that nothing maps names the called address as the
+// faulting instruction, which lies in no module: the report names the
+// executable, at the offset from 1000.
+TEST(ProcessorFaults, ACallToUnmappedCodeNamesTheCalledAddress) {
+  EXPECT_EQ(OffsetOf("execute-unmapped"), "00000230");
 }
 
 // The offset is relative to the module, so it does not move with the load
@@ -227,19 +248,40 @@ std::optional<std::uint64_t> SymbolAddress(std::string_view name) {
 // instruction, whose offset is that of the instruction as the processor
 // reports it, are marked by symbols: their distance in the file is that of
 // the offsets.
-TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
-  const std::optional<std::uint64_t> trap = SymbolAddress("provoke_fault_breakpoint");
-  const std::optional<std::uint64_t> illegal = SymbolAddress("provoke_fault_illegal");
-  if (!trap || !illegal) {
-    GTEST_SKIP() << "binutils' nm for the program's processor (named by "
-                    "COORDENTRY_BINUTILS_PREFIX), or the program's symbols, are missing";
-  }
-  const std::string trapOffset = OffsetOf("breakpoint");
+constexpr char kNoSymbols[] =
+    "binutils' nm for the program's processor (named by COORDENTRY_BINUTILS_PREFIX), or the "
+    "program's symbols, are missing";
+
+// The report of `trap` lies as far from the illegal instruction's as its
+// symbol from theirs.
+void ExpectOffsetAsMarked(const Case& trap, std::uint64_t symbol, std::uint64_t illegal) {
+  const std::string trapOffset = OffsetOf(trap);
   const std::string illegalOffset = OffsetOf("illegal-instruction");
   ASSERT_FALSE(trapOffset.empty() || illegalOffset.empty());
   EXPECT_EQ(std::stoull(trapOffset, nullptr, 16) - std::stoull(illegalOffset, nullptr, 16),
-            *trap - *illegal)
-      << "offsets " << trapOffset << " and " << illegalOffset;
+            symbol - illegal)
+      << trap.fault << ": offsets " << trapOffset << " and " << illegalOffset;
+}
+
+TEST(ProcessorFaults, TheBreakpointNamesItsTrapInstruction) {
+  const std::optional<std::uint64_t> trap = SymbolAddress("provoke_fault_breakpoint");
+  const std::optional<std::uint64_t> illegal = SymbolAddress("provoke_fault_illegal");
+  if (!trap || !illegal) GTEST_SKIP() << kNoSymbols;
+  ExpectOffsetAsMarked(*std::ranges::find(kCases, std::string_view("breakpoint"), &Case::fault),
+                       *trap, *illegal);
+}
+
+// A compare-and-trap (IBM Z's) is reported as an illegal instruction at the
+// trap itself, not at the instruction after it, where the status word points.
+// The program marks one only where the processor has it.
+TEST(ProcessorFaults, ACompareAndTrapNamesItsInstruction) {
+  const std::optional<std::uint64_t> illegal = SymbolAddress("provoke_fault_illegal");
+  if (!illegal) GTEST_SKIP() << kNoSymbols;
+  const std::optional<std::uint64_t> trap = SymbolAddress("provoke_fault_compare_and_trap");
+  if (!trap) GTEST_SKIP() << "the processor has no compare-and-trap";
+  const Case compareAndTrap = {"compare-and-trap", "EExternalException",
+                               "External exception C000001D"};
+  ExpectOffsetAsMarked(compareAndTrap, *trap, *illegal);
 }
 
 struct TracedRun {

@@ -21,6 +21,9 @@ volatile long double gExtendedZero = 0.0L;
 volatile bool gDeeper = true;
 // An address in the first page, which nothing maps.
 int* volatile gUnmapped = reinterpret_cast<int*>(16);
+// Code at an address of the first pages, which nothing maps either, aligned
+// as every processor's instructions are.
+void (*volatile gUnmappedCode)() = reinterpret_cast<void (*)()>(0x1230);
 
 [[gnu::noinline]] int Recurse(int depth) {
   volatile char frame[1024];
@@ -41,6 +44,8 @@ volatile int gCalls = 0;
 void IntegerDivide() { gZero = gOne / gZero; }
 void ReadViolation() { gZero = *static_cast<volatile int*>(gUnmapped); }
 void WriteViolation() { *static_cast<volatile int*>(gUnmapped) = 1; }
+// The call itself succeeds; the fetch of the instruction it reaches faults.
+void ExecuteUnmapped() { gUnmappedCode(); }
 void StackOverflow() { gZero = Recurse(0); }
 void CallOverflow() { CallDeeper(); }
 // What the runtime's divide helper does for a division by zero where the
@@ -58,6 +63,14 @@ using coordentry::trap_instructions::PrivilegedInstruction;
       ".globl provoke_fault_breakpoint\n"
       "provoke_fault_breakpoint:\n\t" COORDENTRY_BREAKPOINT_INSTRUCTION);
 }
+#if defined(COORDENTRY_COMPARE_AND_TRAP_INSTRUCTION)
+// A trap on a condition, where the processor has one, marked as the others.
+[[gnu::noinline]] void CompareAndTrap() {
+  asm volatile(
+      ".globl provoke_fault_compare_and_trap\n"
+      "provoke_fault_compare_and_trap:\n\t" COORDENTRY_COMPARE_AND_TRAP_INSTRUCTION);
+}
+#endif
 // The compiler's own trap, on a condition: ud2 on x86, a compare-and-trap on
 // IBM Z (which arrives with the signal code of a process's signal), a
 // conditional trap or a breakpoint elsewhere.
@@ -84,6 +97,7 @@ constexpr Provocation kProvocations[] = {
     {"integer-divide", IntegerDivide},
     {"read-violation", ReadViolation},
     {"write-violation", WriteViolation},
+    {"execute-unmapped", ExecuteUnmapped},
     {"stack-overflow", StackOverflow},
     {"call-overflow", CallOverflow},
     {"divide-helper", DivideHelper},
@@ -91,6 +105,9 @@ constexpr Provocation kProvocations[] = {
     {"privileged-instruction", PrivilegedInstruction},
     {"breakpoint", Breakpoint},
     {"compiler-trap", CompilerTrap},
+#if defined(COORDENTRY_COMPARE_AND_TRAP_INSTRUCTION)
+    {"compare-and-trap", CompareAndTrap},
+#endif
     {"double-divide", DoubleDivide},
     {"extended-divide", ExtendedDivide},
     {"extended-invalid", ExtendedInvalid},

@@ -61,6 +61,13 @@ class Signal {
     context_.uc_mcontext.gregs[REG_ERR] = write ? 2 | 4 : 4;  // user mode, and the write bit
     return *this;
   }
+  // The fetch of an instruction at `address`, which the pointer names.
+  Signal& Fetching(std::uintptr_t address) {
+    info_.si_addr = reinterpret_cast<void*>(address);
+    context_.uc_mcontext.gregs[kPc] = static_cast<greg_t>(address);
+    context_.uc_mcontext.gregs[REG_ERR] = 0x10 | 4;  // user mode, and the fetch bit
+    return *this;
+  }
   Signal& SentBy(pid_t sender) {
     info_.si_pid = sender;
     return *this;
@@ -89,7 +96,7 @@ struct Expected {
   std::uint32_t code;
   std::uintptr_t address;
   std::uint32_t parameterCount = 0;
-  std::uintptr_t read0write1 = 0;
+  std::uintptr_t read0write1fetch8 = 0;
   std::uintptr_t accessed = 0;
 };
 
@@ -98,7 +105,7 @@ void ExpectRecord(const ProcessorException& record, const Expected& expected, co
   EXPECT_EQ(record.address, expected.address) << name;
   EXPECT_EQ(record.parameterCount, expected.parameterCount) << name;
   if (expected.parameterCount == 2) {
-    EXPECT_EQ(record.parameters[0], expected.read0write1) << name;
+    EXPECT_EQ(record.parameters[0], expected.read0write1fetch8) << name;
     EXPECT_EQ(record.parameters[1], expected.accessed) << name;
   }
 }
@@ -135,6 +142,12 @@ TEST(X86FaultTranslation, EachSignalFamilyNamesItsInstruction) {
       {"a fault just below the stack pointer",
        Signal(SIGSEGV, SEGV_MAPERR).Accessing(kStack - 8, true),
        {codes::kStackOverflow, kPcValue}},
+      {"fetch of unmapped code",
+       Signal(SIGSEGV, SEGV_MAPERR).Fetching(0x1230),
+       {codes::kAccessViolation, 0x1230, 2, 8, 0x1230}},
+      {"fetch of code on the stack, which is no overflow",
+       Signal(SIGSEGV, SEGV_ACCERR).Fetching(kStack - 64),
+       {codes::kAccessViolation, kStack - 64, 2, 8, kStack - 64}},
       {"a bus error near the stack is no overflow",
        Signal(SIGBUS, BUS_ADRERR).Accessing(kStack - 8, false),
        {codes::kAccessViolation, kPcValue, 2, 0, kStack - 8}},

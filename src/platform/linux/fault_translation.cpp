@@ -58,22 +58,33 @@ bool NearStack(std::uintptr_t accessed, std::uintptr_t stack) {
   return accessed + kStackReach >= stack && accessed <= stack + kStackReach;
 }
 
+// Windows names a read 0, a write 1 and the fetch of an instruction 8.
+std::uintptr_t AccessParameter(decoder::Access access) {
+  switch (access) {
+    case decoder::Access::Write: return 1;
+    case decoder::Access::Fetch: return 8;
+    default: return 0;
+  }
+}
+
 // SIGSEGV, SIGBUS: an access that failed; or, where the kernel names no
-// address, a protection fault, which may be a privileged instruction.
+// address, a protection fault, which may be a privileged instruction. A
+// fetch is never a stack overflow, even of code on the stack.
 ProcessorException MemoryFault(const FaultSignal& signal) {
   std::uintptr_t accessed = decoder::AccessedAddress(signal);
+  const decoder::Access access = decoder::AccessOf(signal);
   if (signal.info.si_code == SI_KERNEL) {
     if (decoder::IsPrivilegedInstruction(signal)) {
       return At(signal, codes::kPrivilegedInstruction);
     }
     accessed = ~std::uintptr_t{0};  // no address to name
-  } else if (signal.number == SIGSEGV && NearStack(accessed, decoder::StackPointer(signal))) {
+  } else if (signal.number == SIGSEGV && access != decoder::Access::Fetch &&
+             NearStack(accessed, decoder::StackPointer(signal))) {
     return At(signal, codes::kStackOverflow);
   }
   ProcessorException record = At(signal, codes::kAccessViolation);
   record.parameterCount = 2;
-  // Windows names a read 0 and a write 1; a fetch is reported as a read.
-  record.parameters[0] = decoder::AccessOf(signal) == decoder::Access::Write ? 1 : 0;
+  record.parameters[0] = AccessParameter(access);
   record.parameters[1] = accessed;
   return record;
 }

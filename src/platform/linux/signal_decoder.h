@@ -21,8 +21,8 @@ std::uintptr_t FaultingInstruction(const FaultSignal& signal);
 // The stack pointer of the interrupted thread.
 std::uintptr_t StackPointer(const FaultSignal& signal);
 
-// A memory fault's access: of data, or the fetch of an instruction where the
-// processor tells one (elsewhere a fetch passes for a read).
+// A memory fault's access: a read or a write of data, or the fetch of an
+// instruction (whose address the decoder must not read).
 enum class Access { Read, Write, Fetch };
 Access AccessOf(const FaultSignal& signal);
 

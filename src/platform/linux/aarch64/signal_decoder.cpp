@@ -9,16 +9,16 @@
 #include <ucontext.h>
 
 #include "platform/linux/aarch64/a64_instructions.h"
+#include "platform/linux/memory_reading.h"
 #include "platform/linux/signal_decoder.h"
 
 namespace coordentry::platform {
 namespace {
 
-// The instruction at `address`: A64 code is four bytes, little-endian.
-std::uint32_t InstructionAt(std::uintptr_t address) {
-  std::uint32_t instruction;
-  std::memcpy(&instruction, reinterpret_cast<const void*>(address), sizeof instruction);
-  return instruction;
+// The instruction at `address`, where it can be read: A64 code is four
+// bytes, little-endian.
+bool InstructionAt(std::uintptr_t address, std::uint32_t& instruction) {
+  return ReadMemory(address, &instruction, sizeof instruction);
 }
 
 // Bits `high` down to `low` of a word.
@@ -107,8 +107,11 @@ decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   if (FindSyndrome(machine, syndrome)) return SyndromeAccess(syndrome);
   // No syndrome: the faulting instruction tells, unless it could not even be
   // fetched.
-  if (machine.fault_address == machine.pc) return Access::Fetch;
-  return a64::WritesMemory(InstructionAt(machine.pc)) ? Access::Write : Access::Read;
+  std::uint32_t instruction;
+  if (machine.fault_address == machine.pc || !InstructionAt(machine.pc, instruction)) {
+    return Access::Fetch;
+  }
+  return a64::WritesMemory(instruction) ? Access::Write : Access::Read;
 }
 
 std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
@@ -116,7 +119,9 @@ std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
 }
 
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
-  return a64::IsSystemInstruction(InstructionAt(FaultingInstruction(signal)));
+  std::uint32_t instruction;
+  return InstructionAt(FaultingInstruction(signal), instruction) &&
+         a64::IsSystemInstruction(instruction);
 }
 
 bool decoder::IsBreakpoint(const FaultSignal& signal) {

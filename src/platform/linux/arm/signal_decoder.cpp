@@ -5,10 +5,10 @@
 // ucontext on 32-bit ARM.
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <ucontext.h>
 
 #include "platform/linux/arm/instructions.h"
+#include "platform/linux/memory_reading.h"
 #include "platform/linux/signal_decoder.h"
 
 namespace coordentry::platform {
@@ -18,33 +18,25 @@ namespace {
 constexpr unsigned long kThumb = 1ul << 5;
 constexpr unsigned long kFaultStatusWrite = 1ul << 11;
 
-std::uint32_t HalfwordAt(std::uintptr_t address) {
-  std::uint16_t halfword;
-  std::memcpy(&halfword, reinterpret_cast<const void*>(address), sizeof halfword);
-  return halfword;
-}
-
-std::uint32_t WordAt(std::uintptr_t address) {
-  std::uint32_t word;
-  std::memcpy(&word, reinterpret_cast<const void*>(address), sizeof word);
-  return word;
-}
-
 bool InThumb(const FaultSignal& signal) {
   return (signal.context.uc_mcontext.arm_cpsr & kThumb) != 0;
 }
 
-// The instruction at the pc: an ARM word, or a Thumb instruction's first
-// halfword and its second where it has one (else 0).
+// The instruction at the pc, where it can be read: an ARM word, or a Thumb
+// instruction's first halfword and its second where it has one (else 0),
+// read a halfword at a time, as a narrow one may end a page.
 struct Instruction {
-  std::uint32_t first, second;
+  std::uint32_t first = 0, second = 0;
 };
 
-Instruction InstructionAt(const FaultSignal& signal) {
+bool InstructionAt(const FaultSignal& signal, Instruction& instruction) {
   const std::uintptr_t pc = decoder::FaultingInstruction(signal);
-  if (!InThumb(signal)) return {WordAt(pc), 0};
-  const std::uint32_t first = HalfwordAt(pc);
-  return {first, arm::IsWideThumb(first) ? HalfwordAt(pc + 2) : 0};
+  if (!InThumb(signal)) return ReadMemory(pc, &instruction.first, sizeof(std::uint32_t));
+  std::uint16_t first, second = 0;
+  if (!ReadMemory(pc, &first, sizeof first)) return false;
+  if (arm::IsWideThumb(first) && !ReadMemory(pc + 2, &second, sizeof second)) return false;
+  instruction = {first, second};
+  return true;
 }
 
 }  // namespace
@@ -59,12 +51,17 @@ std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
   return static_cast<std::uintptr_t>(signal.context.uc_mcontext.arm_sp);
 }
 
+// An instruction that cannot be read in full is one whose fetch failed (a
+// wide Thumb one may run into an unmapped page).
 decoder::Access decoder::AccessOf(const FaultSignal& signal) {
-  if (AccessedAddress(signal) == FaultingInstruction(signal)) return Access::Fetch;
+  Instruction instruction;
+  if (AccessedAddress(signal) == FaultingInstruction(signal) ||
+      !InstructionAt(signal, instruction)) {
+    return Access::Fetch;
+  }
   const unsigned long status = signal.context.uc_mcontext.error_code;
   bool write = (status & kFaultStatusWrite) != 0;
   if (status == 0) {
-    const Instruction instruction = InstructionAt(signal);
     write = InThumb(signal) ? arm::ThumbWritesMemory(instruction.first, instruction.second)
                             : arm::ArmWritesMemory(instruction.first);
   }
@@ -76,7 +73,8 @@ std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
 }
 
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
-  const Instruction instruction = InstructionAt(signal);
+  Instruction instruction;
+  if (!InstructionAt(signal, instruction)) return false;
   return InThumb(signal) ? arm::ThumbIsPrivileged(instruction.first, instruction.second)
                          : arm::ArmIsPrivileged(instruction.first);
 }

@@ -4,9 +4,9 @@
 // siginfo's tells a fetch. Linux + processor: Linux's ucontext on RISC-V.
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <ucontext.h>
 
+#include "platform/linux/memory_reading.h"
 #include "platform/linux/riscv64/instructions.h"
 #include "platform/linux/signal_decoder.h"
 
@@ -16,15 +16,14 @@ namespace {
 // The places of the pc and of the stack pointer (x2) in the saved registers.
 constexpr int kPc = 0, kStack = 2;
 
-// The instruction at `address`, of two bytes or four, little-endian; read a
-// halfword at a time, as a compressed one may end a page.
-std::uint32_t InstructionAt(std::uintptr_t address) {
+// The instruction at `address`, of two bytes or four, little-endian, where it
+// can be read; a halfword at a time, as a compressed one may end a page.
+bool InstructionAt(std::uintptr_t address, std::uint32_t& instruction) {
   std::uint16_t low, high = 0;
-  std::memcpy(&low, reinterpret_cast<const void*>(address), sizeof low);
-  if (!riscv64::IsCompressed(low)) {
-    std::memcpy(&high, reinterpret_cast<const void*>(address + 2), sizeof high);
-  }
-  return low | (std::uint32_t{high} << 16);
+  if (!ReadMemory(address, &low, sizeof low)) return false;
+  if (!riscv64::IsCompressed(low) && !ReadMemory(address + 2, &high, sizeof high)) return false;
+  instruction = low | (std::uint32_t{high} << 16);
+  return true;
 }
 
 }  // namespace
@@ -41,8 +40,9 @@ std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
 
 decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   const std::uintptr_t pc = FaultingInstruction(signal);
-  if (AccessedAddress(signal) == pc) return Access::Fetch;
-  return riscv64::WritesMemory(InstructionAt(pc)) ? Access::Write : Access::Read;
+  std::uint32_t instruction;
+  if (AccessedAddress(signal) == pc || !InstructionAt(pc, instruction)) return Access::Fetch;
+  return riscv64::WritesMemory(instruction) ? Access::Write : Access::Read;
 }
 
 std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
@@ -50,7 +50,9 @@ std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
 }
 
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
-  return riscv64::IsPrivileged(InstructionAt(FaultingInstruction(signal)));
+  std::uint32_t instruction;
+  return InstructionAt(FaultingInstruction(signal), instruction) &&
+         riscv64::IsPrivileged(instruction);
 }
 
 bool decoder::IsBreakpoint(const FaultSignal& signal) {

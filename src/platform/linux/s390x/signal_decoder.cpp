@@ -6,9 +6,11 @@
 // SIGILL, and a compare-and-trap as SIGFPE with the signal code of a
 // process's signal. Linux + processor: Linux's ucontext on IBM Z.
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <ucontext.h>
 
+#include "platform/linux/memory_reading.h"
 #include "platform/linux/s390x/instructions.h"
 #include "platform/linux/signal_decoder.h"
 
@@ -20,8 +22,18 @@ constexpr std::uintptr_t kPageBytes = 4096;
 // byte) of a compare-and-trap.
 constexpr unsigned kCompareAndTrap = 0xFF;
 
-const std::uint8_t* CodeAt(std::uintptr_t address) {
-  return reinterpret_cast<const std::uint8_t*>(address);
+constexpr std::uintptr_t PageOf(std::uintptr_t address) { return address & ~(kPageBytes - 1); }
+
+// The instruction at `address`, where it can be read in full: its bytes,
+// those past its length zero.
+struct Code {
+  std::uint8_t bytes[6] = {};
+};
+
+bool CodeAt(std::uintptr_t address, Code& code) {
+  if (!ReadMemory(address, code.bytes, 2)) return false;
+  const std::size_t length = s390x::Length(code.bytes[0]);
+  return length == 2 || ReadMemory(address + 2, code.bytes + 2, length - 2);
 }
 
 std::uintptr_t StatusWordAddress(const FaultSignal& signal) {
@@ -37,18 +49,34 @@ std::uintptr_t SignalAddress(const FaultSignal& signal) {
 bool NamesTheTrappedInstruction(const FaultSignal& signal) {
   const std::uintptr_t end = StatusWordAddress(signal), at = SignalAddress(signal);
   if (at >= end || end - at > 6 || (end - at) % 2 != 0) return false;
-  return s390x::Length(*CodeAt(at)) == end - at;
+  Code code;
+  return CodeAt(at, code) && s390x::Length(code.bytes[0]) == end - at;
 }
 
-// Of the instruction's operands, the one on the page that failed (its place
-// and address), if any.
-int OperandOnThePage(const FaultSignal& signal, std::uint64_t& address) {
+// A failing access whose instruction lies on the page that failed, or cannot
+// be read in full, failed to fetch it.
+bool IsFetch(const FaultSignal& signal, Code& code) {
   const std::uintptr_t at = StatusWordAddress(signal);
+  return PageOf(at) == PageOf(SignalAddress(signal)) || !CodeAt(at, code);
+}
+
+// Of the instruction's operands, the one that reached the page that failed
+// (its place, and the first address it reached there), if any: one that
+// starts on the page, else one that starts on the page before and runs into
+// it.
+int OperandOnThePage(const FaultSignal& signal, const Code& code, std::uint64_t& address) {
+  const std::uintptr_t at = StatusWordAddress(signal), page = PageOf(SignalAddress(signal));
   const s390x::Operands operands =
-      s390x::OperandsOf(CodeAt(at), at, signal.context.uc_mcontext.gregs);
+      s390x::OperandsOf(code.bytes, at, signal.context.uc_mcontext.gregs);
   for (std::size_t i = 0; i < operands.count; ++i) {
-    if ((operands.address[i] & ~std::uint64_t{kPageBytes - 1}) == SignalAddress(signal)) {
+    if (PageOf(operands.address[i]) == page) {
       address = operands.address[i];
+      return static_cast<int>(i);
+    }
+  }
+  for (std::size_t i = 0; i < operands.count; ++i) {
+    if (PageOf(operands.address[i]) + kPageBytes == page) {
+      address = page;
       return static_cast<int>(i);
     }
   }
@@ -70,30 +98,39 @@ std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
 }
 
 decoder::Access decoder::AccessOf(const FaultSignal& signal) {
-  const std::uintptr_t at = StatusWordAddress(signal);
-  if (at == SignalAddress(signal)) return Access::Fetch;
+  Code code;
+  if (IsFetch(signal, code)) return Access::Fetch;
   std::uint64_t address;
   // A storage-to-storage instruction writes its first operand, reads its second.
-  const bool write = s390x::WritesFirstOperand(CodeAt(at)) &&
-                     OperandOnThePage(signal, address) <= 0;
+  const bool write = s390x::WritesFirstOperand(code.bytes) &&
+                     OperandOnThePage(signal, code, address) <= 0;
   return write ? Access::Write : Access::Read;
 }
 
+// A fetch of an instruction on the page that failed names the instruction
+// itself; one that runs into the page, the page.
 std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
+  Code code;
+  if (IsFetch(signal, code)) {
+    const std::uintptr_t at = StatusWordAddress(signal);
+    return PageOf(at) == PageOf(SignalAddress(signal)) ? at : SignalAddress(signal);
+  }
   std::uint64_t address = SignalAddress(signal);
-  OperandOnThePage(signal, address);
+  OperandOnThePage(signal, code, address);
   return static_cast<std::uintptr_t>(address);
 }
 
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
-  return s390x::IsPrivileged(CodeAt(FaultingInstruction(signal)));
+  Code code;
+  return CodeAt(FaultingInstruction(signal), code) && s390x::IsPrivileged(code.bytes);
 }
 
 // The debuggers' breakpoint, an undefined opcode, reaches an untraced
 // process as SIGILL.
 bool decoder::IsBreakpoint(const FaultSignal& signal) {
+  Code code;
   return signal.number == SIGILL && signal.info.si_code > 0 &&
-         s390x::IsBreakpoint(CodeAt(SignalAddress(signal)));
+         CodeAt(SignalAddress(signal), code) && s390x::IsBreakpoint(code.bytes);
 }
 
 // A compare-and-trap: SIGFPE with the signal code 0 that a process's signal

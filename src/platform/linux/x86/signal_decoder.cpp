@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ucontext.h>
 
+#include "platform/linux/memory_reading.h"
 #include "platform/linux/signal_decoder.h"
 
 namespace coordentry::platform {
@@ -44,9 +45,11 @@ bool IsIntegerFault(const siginfo_t& info) {
 }
 
 // A general-protection fault names no address; Windows calls it a privileged
-// instruction when the instruction is one that user code may not run.
+// instruction when the instruction is one that user code may not run. An
+// instruction that cannot be read is none.
 bool IsPrivilegedAt(std::uintptr_t address) {
-  const unsigned char* code = reinterpret_cast<const unsigned char*>(address);
+  unsigned char code[2];
+  if (!ReadMemory(address, code, 1)) return false;
   // The opcodes of one instruction share a line.
   // clang-format off
   switch (code[0]) {
@@ -57,6 +60,7 @@ bool IsPrivilegedAt(std::uintptr_t address) {
     case 0xEC: case 0xED: case 0xEE: case 0xEF:  // in, out through dx
       return true;
     case 0x0F:
+      if (!ReadMemory(address + 1, code + 1, 1)) return false;
       switch (code[1]) {
         case 0x01:  // lgdt, lidt, lmsw, invlpg and kin
         case 0x06:  // clts
@@ -94,8 +98,13 @@ std::uintptr_t decoder::StackPointer(const FaultSignal& signal) {
 }
 
 decoder::Access decoder::AccessOf(const FaultSignal& signal) {
-  // Bit 1 of the page-fault error code tells a write from a read.
-  return (signal.context.uc_mcontext.gregs[REG_ERR] & 2) != 0 ? Access::Write : Access::Read;
+  // The page-fault error code: bit 4 for an instruction fetch, where the
+  // processor can tell one (no-execute paging), bit 1 for a write.
+  const auto error = signal.context.uc_mcontext.gregs[REG_ERR];
+  if ((error & 0x10) != 0 || AccessedAddress(signal) == InstructionPointer(signal.context)) {
+    return Access::Fetch;
+  }
+  return (error & 2) != 0 ? Access::Write : Access::Read;
 }
 
 std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
