@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -373,54 +376,79 @@ TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   std::filesystem::remove_all(folder);
 }
 
-// The signals of processor faults, sent by another process with kill(2)
-// while the program waits for input with its traps in place: no fault of
-// the program's, so it ends by the signal as by default, with no report.
+// How another process sends the program a signal: kill(2), whose record the
+// kernel fills in, or rt_sigqueueinfo(2), whose record the sender writes,
+// here naming the program's own pid as the sender.
+struct Sender {
+  const char* name;
+  int (*send)(pid_t pid, int signal);
+};
+
+int QueueInTheProgramsName(pid_t pid, int signal) {
+  siginfo_t info{};
+  info.si_signo = signal;
+  info.si_code = SI_QUEUE;
+  info.si_pid = pid;
+  info.si_uid = getuid();
+  return static_cast<int>(syscall(SYS_rt_sigqueueinfo, pid, signal, &info));
+}
+
+const Sender kSenders[] = {
+    {"kill", [](pid_t pid, int signal) { return kill(pid, signal); }},
+    {"a queued signal naming the program's pid", QueueInTheProgramsName},
+};
+
+// The signals of processor faults, sent by another process while the
+// program waits for input with its traps in place: no fault of the
+// program's, so it ends by the signal as by default, with no report.
 TEST(SentSignal, EndsTheProgramAsByDefaultWithoutAReport) {
   if (TargetIsWindows()) GTEST_SKIP() << "signals are POSIX";
   if (!Platform().blockedReadIsVisible) GTEST_SKIP() << "the program's wait cannot be seen";
   const std::filesystem::path errorPath = TemporaryFile("coordentry_e2e_signalled.txt");
-  for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGTRAP}) {
-    int in[2];
-    if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
-    const pid_t pid = fork();
-    if (pid < 0) FailWithErrno("fork");
-    if (pid == 0) {
-      const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int nothing = open("/dev/null", O_WRONLY);
-      if (error < 0 || nothing < 0 || dup2(in[0], 0) < 0 || dup2(nothing, 1) < 0 ||
-          dup2(error, 2) < 0) {
-        _exit(126);
+  for (const Sender& sender : kSenders) {
+    for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGTRAP}) {
+      const std::string what = std::string(strsignal(signal)) + " by " + sender.name;
+      int in[2];
+      if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
+      const pid_t pid = fork();
+      if (pid < 0) FailWithErrno("fork");
+      if (pid == 0) {
+        const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (error < 0 || nothing < 0 || dup2(in[0], 0) < 0 || dup2(nothing, 1) < 0 ||
+            dup2(error, 2) < 0) {
+          _exit(126);
+        }
+        const rlimit noCore{0, 0};  // the default action would dump a core
+        setrlimit(RLIMIT_CORE, &noCore);
+        ExecuteInChild(ProgramCommand(), {});
       }
-      const rlimit noCore{0, 0};  // the default action would dump a core
-      setrlimit(RLIMIT_CORE, &noCore);
-      ExecuteInChild(ProgramCommand(), {});
-    }
-    close(in[0]);
-    bool waiting = false;
-    for (int tries = 0;
-         tries < 10000 && !(waiting = ReadingStandardInput(pid, Platform().readSystemCall));
-         ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(waiting) << strsignal(signal);
-    kill(pid, signal);
-    // A program that took the signal for nothing goes on to the end of its
-    // input and exits.
-    close(in[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    RunResult run;
-    SetEnd(run, status);
-    std::ifstream error(errorPath, std::ios::binary);
-    run.err.assign(std::istreambuf_iterator<char>(error), {});
-    EXPECT_EQ(run.end, RunEnd::Signalled) << strsignal(signal) << ": " << Describe(run);
-    EXPECT_EQ(run.signal, signal) << strsignal(signal) << ": " << Describe(run);
-    if (ProgramCommand().size() > 1) {
-      // An emulator notes the signal on standard error; the program made no report.
-      EXPECT_EQ(run.err.find("Exception "), std::string::npos) << strsignal(signal) << run.err;
-    } else {
-      EXPECT_TRUE(SameBytes(run.err, "")) << strsignal(signal);
+      close(in[0]);
+      bool waiting = false;
+      for (int tries = 0;
+           tries < 10000 && !(waiting = ReadingStandardInput(pid, Platform().readSystemCall));
+           ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(waiting) << what;
+      EXPECT_EQ(sender.send(pid, signal), 0) << what << ": " << std::strerror(errno);
+      // A program that took the signal for nothing goes on to the end of its
+      // input and exits.
+      close(in[1]);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      RunResult run;
+      SetEnd(run, status);
+      std::ifstream error(errorPath, std::ios::binary);
+      run.err.assign(std::istreambuf_iterator<char>(error), {});
+      EXPECT_EQ(run.end, RunEnd::Signalled) << what << ": " << Describe(run);
+      EXPECT_EQ(run.signal, signal) << what << ": " << Describe(run);
+      if (ProgramCommand().size() > 1) {
+        // An emulator notes the signal on standard error; the program made no report.
+        EXPECT_EQ(run.err.find("Exception "), std::string::npos) << what << run.err;
+      } else {
+        EXPECT_TRUE(SameBytes(run.err, "")) << what;
+      }
     }
   }
   std::filesystem::remove(errorPath);
