@@ -376,6 +376,94 @@ TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   std::filesystem::remove_all(folder);
 }
 
+// A copy of the program at the end of folders made inside `folder`, so that
+// its path is `length` characters long: each folder made from the one
+// before by its descriptor, so that no call meets the whole path, which may
+// be longer than any one call takes. `steps` lead there from `folder`, each
+// short enough for chdir(2).
+struct DeepCopy {
+  std::string path;
+  std::vector<std::string> steps;
+};
+
+DeepCopy CopyTheProgramDeep(const std::filesystem::path& folder, std::size_t length,
+                            const std::string& name) {
+  DeepCopy copy{folder.string(), {""}};
+  int at = open(folder.c_str(), O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) FailWithErrno("open " + folder.string());
+  while (copy.path.size() + 1 + name.size() < length) {
+    // One component and its "/": at most 200 characters, and never leaving 1.
+    const std::size_t left = length - (copy.path.size() + 1 + name.size());
+    std::size_t component = std::min<std::size_t>(left, 201) - 1;
+    if (left - (component + 1) == 1) --component;
+    const std::string made(component == 0 ? 1 : component, 'd');
+    if (mkdirat(at, made.c_str(), 0755) != 0) FailWithErrno("mkdirat");
+    const int next = openat(at, made.c_str(), O_DIRECTORY | O_CLOEXEC);
+    if (next < 0) FailWithErrno("openat");
+    close(at);
+    at = next;
+    copy.path += "/" + made;
+    if (copy.steps.back().size() + made.size() + 1 > 2000) copy.steps.emplace_back();
+    copy.steps.back() += (copy.steps.back().empty() ? "" : "/") + made;
+  }
+  copy.path += "/" + name;
+  std::ifstream program(ProgramCommand().back(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(program)), {});
+  const int file = openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+  if (file < 0) FailWithErrno("openat " + name);
+  const bool written = write(file, bytes.data(), bytes.size()) ==
+                       static_cast<ssize_t>(bytes.size());
+  close(file);
+  close(at);
+  if (bytes.empty() || !written) FailWithErrno("copy of the program");
+  return copy;
+}
+
+// The module's name is the part of the whole path after its last "/",
+// however long the path: past the 260 characters a module's path is cut to,
+// and past the 4,096 that /proc shows, where the name the program was
+// started by stands in. Started from the folder it lies in, by a path no
+// call would take whole.
+TEST(FaultModule, IsNamedFromAPathOfAnyLength) {
+  if (TargetIsWindows()) GTEST_SKIP() << "the paths of Linux";
+  const std::filesystem::path folder = TemporaryFile("coordentry_deep");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  for (std::size_t length : {261, 262, 270, 300, 1000, 4095, 4096, 4097, 5000, 9000}) {
+    const std::filesystem::path under = folder / std::to_string(length);
+    std::filesystem::create_directory(under);
+    const DeepCopy copy = CopyTheProgramDeep(under, length, Platform().moduleName);
+    ASSERT_EQ(copy.path.size(), length) << copy.path;
+    // sh -c SCRIPT sh STEP... -- PROGRAM
+    Command command = {"sh", "-c",
+                       "while [ \"$1\" != -- ]; do cd -P \"$1\" || exit 125; shift; done; "
+                       "shift; exec \"$@\"",
+                       "sh", under.string()};
+    for (const std::string& step : copy.steps) {
+      if (!step.empty()) command.push_back(step);
+    }
+    command.emplace_back("--");
+    command.insert(command.end(), ProgramCommand().begin(), ProgramCommand().end() - 1);
+    command.push_back("./" + Platform().moduleName);
+    RunOptions options;
+    options.inputBytes = "1 x 3 4\n";
+    RunResult run = e2e::Run(command, options);
+    EXPECT_TRUE(ExitedWith(run, 1)) << length << ": " << Describe(run) << " " << run.err;
+    EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
+    // Started by its whole path, where exec(2) takes it.
+    if (length < 4096) {
+      Command whole(ProgramCommand().begin(), ProgramCommand().end() - 1);
+      whole.push_back(copy.path);
+      RunResult byPath = e2e::Run(whole, options);
+      EXPECT_TRUE(ExitedWith(byPath, 1)) << length << ": " << Describe(byPath);
+      EXPECT_TRUE(IsReport(byPath.err, kInOutError, kMalformed)) << length << " by its path";
+    }
+  }
+  // rm takes a tree deeper than any one path.
+  RunResult removed = e2e::Run({"rm", "-rf", folder.string()}, {});
+  EXPECT_TRUE(ExitedWith(removed, 0)) << Describe(removed);
+}
+
 // How another process sends the program a signal: kill(2), whose record the
 // kernel fills in, or rt_sigqueueinfo(2), whose record the sender writes,
 // here naming the program's own pid as the sender.
