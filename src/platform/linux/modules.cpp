@@ -76,7 +76,9 @@ bool native::ExecutablePath(char* path, std::size_t capacity) {
     KeepModulePath(path, capacity, gShown);
     return true;
   }
-  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  // The auxiliary vector hands the pointer as an integer.
+  const char* started =
+      reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
   if (started == nullptr) return false;
   KeepModulePath(path, capacity, started);
   return true;
