@@ -448,6 +448,9 @@ TEST(FaultModule, IsNamedFromAPathOfAnyLength) {
     RunOptions options;
     options.inputBytes = "1 x 3 4\n";
     RunResult run = e2e::Run(command, options);
+    if (ProgramIsSanitized() && run.err.starts_with("==")) {
+      run.err.erase(0, run.err.find('\n') + 1);  // AddressSanitizer too misses the long path
+    }
     EXPECT_TRUE(ExitedWith(run, 1)) << length << ": " << Describe(run) << " " << run.err;
     EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
     // Started by its whole path, where exec(2) takes it.
