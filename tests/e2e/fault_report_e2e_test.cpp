@@ -419,48 +419,53 @@ DeepCopy CopyTheProgramDeep(const std::filesystem::path& folder, std::size_t len
   return copy;
 }
 
-// The module's name is the part of the whole path after its last "/",
-// however long the path: past the 260 characters a module's path is cut to,
-// and past the 4,096 that /proc shows, where the name the program was
-// started by stands in. Started from the folder it lies in, by a path no
-// call would take whole.
+// The module's name is the part of the whole path after its last separator,
+// however long the path: past the 260 characters a module's path is cut to
+// (on Windows, past which its path is read again into a larger room), and
+// past the 4,096 that /proc shows, where the name the program was started
+// by stands in. Started by its whole path where exec(2) takes it, and from
+// the folder it lies in, by a path no call would take whole. Wine takes a
+// program by its Linux path only, and not one near 4,096 characters (its
+// own name for the file is longer).
 TEST(FaultModule, IsNamedFromAPathOfAnyLength) {
-  if (TargetIsWindows()) GTEST_SKIP() << "the paths of Linux";
   const std::filesystem::path folder = TemporaryFile("coordentry_deep");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directory(folder);
-  for (std::size_t length : {261, 262, 270, 300, 1000, 4095, 4096, 4097, 5000, 9000}) {
+  RunOptions options;
+  options.inputBytes = "1 x 3 4\n";
+  for (std::size_t length : {261, 262, 270, 300, 1000, 4000, 4095, 4096, 4097, 5000, 9000}) {
+    const bool byWholePath = length < 4096;
+    if (TargetIsWindows() && length > 4000) continue;
     const std::filesystem::path under = folder / std::to_string(length);
     std::filesystem::create_directory(under);
     const DeepCopy copy = CopyTheProgramDeep(under, length, Platform().moduleName);
     ASSERT_EQ(copy.path.size(), length) << copy.path;
-    // sh -c SCRIPT sh STEP... -- PROGRAM
-    Command command = {"sh", "-c",
-                       "while [ \"$1\" != -- ]; do cd -P \"$1\" || exit 125; shift; done; "
-                       "shift; exec \"$@\"",
-                       "sh", under.string()};
-    for (const std::string& step : copy.steps) {
-      if (!step.empty()) command.push_back(step);
+    const Command launcher(ProgramCommand().begin(), ProgramCommand().end() - 1);
+    if (byWholePath) {
+      Command whole = launcher;
+      whole.push_back(copy.path);
+      RunResult run = e2e::Run(whole, options);
+      EXPECT_TRUE(ExitedWith(run, 1)) << length << ": " << Describe(run);
+      EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length << " by its path";
     }
-    command.emplace_back("--");
-    command.insert(command.end(), ProgramCommand().begin(), ProgramCommand().end() - 1);
-    command.push_back("./" + Platform().moduleName);
-    RunOptions options;
-    options.inputBytes = "1 x 3 4\n";
-    RunResult run = e2e::Run(command, options);
+    if (TargetIsWindows()) continue;
+    // sh -c SCRIPT sh STEP... -- PROGRAM
+    Command stepwise = {"sh", "-c",
+                        "while [ \"$1\" != -- ]; do cd -P \"$1\" || exit 125; shift; done; "
+                        "shift; exec \"$@\"",
+                        "sh", under.string()};
+    for (const std::string& step : copy.steps) {
+      if (!step.empty()) stepwise.push_back(step);
+    }
+    stepwise.emplace_back("--");
+    stepwise.insert(stepwise.end(), launcher.begin(), launcher.end());
+    stepwise.push_back("./" + Platform().moduleName);
+    RunResult run = e2e::Run(stepwise, options);
     if (ProgramIsSanitized() && run.err.starts_with("==")) {
       run.err.erase(0, run.err.find('\n') + 1);  // AddressSanitizer too misses the long path
     }
     EXPECT_TRUE(ExitedWith(run, 1)) << length << ": " << Describe(run) << " " << run.err;
-    EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length;
-    // Started by its whole path, where exec(2) takes it.
-    if (length < 4096) {
-      Command whole(ProgramCommand().begin(), ProgramCommand().end() - 1);
-      whole.push_back(copy.path);
-      RunResult byPath = e2e::Run(whole, options);
-      EXPECT_TRUE(ExitedWith(byPath, 1)) << length << ": " << Describe(byPath);
-      EXPECT_TRUE(IsReport(byPath.err, kInOutError, kMalformed)) << length << " by its path";
-    }
+    EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length << " from its folder";
   }
   // rm takes a tree deeper than any one path.
   RunResult removed = e2e::Run({"rm", "-rf", folder.string()}, {});
