@@ -51,7 +51,8 @@ struct ProcessorException {
 inline constexpr std::size_t kPathCapacity = 261;
 
 // Where a code address lies: the module (executable or shared library) that
-// holds it, its load base and its full path.
+// holds it, its load base and its full path; a path too long for the room
+// gives its name alone (module_path.h).
 struct ModuleInfo {
   std::uintptr_t base;
   char path[kPathCapacity];
@@ -90,7 +91,7 @@ struct Operations {
 
   // The module that holds `address`, when the address lies in one in use.
   bool (*FindModule)(std::uintptr_t address, ModuleInfo* module);
-  // The full path of the executable itself.
+  // The full path of the executable itself, or its name alone as a module's.
   bool (*ExecutablePath)(char* path, std::size_t capacity);
   // Converts a report text in place from the ANSI to the OEM code page.
   void (*ConvertToOem)(char* text);

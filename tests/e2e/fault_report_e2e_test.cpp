@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -373,54 +376,175 @@ TEST(FaultModule, IsNamedWithoutTheMarkOfADeletedFile) {
   std::filesystem::remove_all(folder);
 }
 
-// The signals of processor faults, sent by another process with kill(2)
-// while the program waits for input with its traps in place: no fault of
-// the program's, so it ends by the signal as by default, with no report.
+// A copy of the program at the end of folders made inside `folder`, so that
+// its path is `length` characters long: each folder made from the one
+// before by its descriptor, so that no call meets the whole path, which may
+// be longer than any one call takes. `steps` lead there from `folder`, each
+// short enough for chdir(2).
+struct DeepCopy {
+  std::string path;
+  std::vector<std::string> steps;
+};
+
+DeepCopy CopyTheProgramDeep(const std::filesystem::path& folder, std::size_t length,
+                            const std::string& name) {
+  DeepCopy copy{folder.string(), {""}};
+  int at = open(folder.c_str(), O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) FailWithErrno("open " + folder.string());
+  while (copy.path.size() + 1 + name.size() < length) {
+    // One component and its "/": at most 200 characters, and never leaving 1.
+    const std::size_t left = length - (copy.path.size() + 1 + name.size());
+    std::size_t component = std::min<std::size_t>(left, 201) - 1;
+    if (left - (component + 1) == 1) --component;
+    const std::string made(component == 0 ? 1 : component, 'd');
+    if (mkdirat(at, made.c_str(), 0755) != 0) FailWithErrno("mkdirat");
+    const int next = openat(at, made.c_str(), O_DIRECTORY | O_CLOEXEC);
+    if (next < 0) FailWithErrno("openat");
+    close(at);
+    at = next;
+    copy.path += "/" + made;
+    if (copy.steps.back().size() + made.size() + 1 > 2000) copy.steps.emplace_back();
+    copy.steps.back() += (copy.steps.back().empty() ? "" : "/") + made;
+  }
+  copy.path += "/" + name;
+  std::ifstream program(ProgramCommand().back(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(program)), {});
+  const int file = openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+  if (file < 0) FailWithErrno("openat " + name);
+  const bool written = write(file, bytes.data(), bytes.size()) ==
+                       static_cast<ssize_t>(bytes.size());
+  close(file);
+  close(at);
+  if (bytes.empty() || !written) FailWithErrno("copy of the program");
+  return copy;
+}
+
+// The module's name is the part of the whole path after its last separator,
+// however long the path: past the 260 characters a module's path is cut to
+// (on Windows, past which its path is read again into a larger room), and
+// past the 4,096 that /proc shows, where the name the program was started
+// by stands in. Started by its whole path where exec(2) takes it, and from
+// the folder it lies in, by a path no call would take whole. Wine takes a
+// program by its Linux path only, and not one near 4,096 characters (its
+// own name for the file is longer).
+TEST(FaultModule, IsNamedFromAPathOfAnyLength) {
+  const std::filesystem::path folder = TemporaryFile("coordentry_deep");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  RunOptions options;
+  options.inputBytes = "1 x 3 4\n";
+  for (std::size_t length : {261, 262, 270, 300, 1000, 4000, 4095, 4096, 4097, 5000, 9000}) {
+    const bool byWholePath = length < 4096;
+    if (TargetIsWindows() && length > 4000) continue;
+    const std::filesystem::path under = folder / std::to_string(length);
+    std::filesystem::create_directory(under);
+    const DeepCopy copy = CopyTheProgramDeep(under, length, Platform().moduleName);
+    ASSERT_EQ(copy.path.size(), length) << copy.path;
+    const Command launcher(ProgramCommand().begin(), ProgramCommand().end() - 1);
+    if (byWholePath) {
+      Command whole = launcher;
+      whole.push_back(copy.path);
+      RunResult run = e2e::Run(whole, options);
+      EXPECT_TRUE(ExitedWith(run, 1)) << length << ": " << Describe(run);
+      EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length << " by its path";
+    }
+    if (TargetIsWindows()) continue;
+    // sh -c SCRIPT sh STEP... -- PROGRAM
+    Command stepwise = {"sh", "-c",
+                        "while [ \"$1\" != -- ]; do cd -P \"$1\" || exit 125; shift; done; "
+                        "shift; exec \"$@\"",
+                        "sh", under.string()};
+    for (const std::string& step : copy.steps) {
+      if (!step.empty()) stepwise.push_back(step);
+    }
+    stepwise.emplace_back("--");
+    stepwise.insert(stepwise.end(), launcher.begin(), launcher.end());
+    stepwise.push_back("./" + Platform().moduleName);
+    RunResult run = e2e::Run(stepwise, options);
+    if (ProgramIsSanitized() && run.err.starts_with("==")) {
+      run.err.erase(0, run.err.find('\n') + 1);  // AddressSanitizer too misses the long path
+    }
+    EXPECT_TRUE(ExitedWith(run, 1)) << length << ": " << Describe(run) << " " << run.err;
+    EXPECT_TRUE(IsReport(run.err, kInOutError, kMalformed)) << length << " from its folder";
+  }
+  // rm takes a tree deeper than any one path.
+  RunResult removed = e2e::Run({"rm", "-rf", folder.string()}, {});
+  EXPECT_TRUE(ExitedWith(removed, 0)) << Describe(removed);
+}
+
+// How another process sends the program a signal: kill(2), whose record the
+// kernel fills in, or rt_sigqueueinfo(2), whose record the sender writes,
+// here naming the program's own pid as the sender.
+struct Sender {
+  const char* name;
+  int (*send)(pid_t pid, int signal);
+};
+
+int QueueInTheProgramsName(pid_t pid, int signal) {
+  siginfo_t info{};
+  info.si_signo = signal;
+  info.si_code = SI_QUEUE;
+  info.si_pid = pid;
+  info.si_uid = getuid();
+  return static_cast<int>(syscall(SYS_rt_sigqueueinfo, pid, signal, &info));
+}
+
+const Sender kSenders[] = {
+    {"kill", [](pid_t pid, int signal) { return kill(pid, signal); }},
+    {"a queued signal naming the program's pid", QueueInTheProgramsName},
+};
+
+// The signals of processor faults, sent by another process while the
+// program waits for input with its traps in place: no fault of the
+// program's, so it ends by the signal as by default, with no report.
 TEST(SentSignal, EndsTheProgramAsByDefaultWithoutAReport) {
   if (TargetIsWindows()) GTEST_SKIP() << "signals are POSIX";
   if (!Platform().blockedReadIsVisible) GTEST_SKIP() << "the program's wait cannot be seen";
   const std::filesystem::path errorPath = TemporaryFile("coordentry_e2e_signalled.txt");
-  for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGTRAP}) {
-    int in[2];
-    if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
-    const pid_t pid = fork();
-    if (pid < 0) FailWithErrno("fork");
-    if (pid == 0) {
-      const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int nothing = open("/dev/null", O_WRONLY);
-      if (error < 0 || nothing < 0 || dup2(in[0], 0) < 0 || dup2(nothing, 1) < 0 ||
-          dup2(error, 2) < 0) {
-        _exit(126);
+  for (const Sender& sender : kSenders) {
+    for (int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGTRAP}) {
+      const std::string what = std::string(strsignal(signal)) + " by " + sender.name;
+      int in[2];
+      if (pipe2(in, O_CLOEXEC) != 0) FailWithErrno("pipe2");
+      const pid_t pid = fork();
+      if (pid < 0) FailWithErrno("fork");
+      if (pid == 0) {
+        const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (error < 0 || nothing < 0 || dup2(in[0], 0) < 0 || dup2(nothing, 1) < 0 ||
+            dup2(error, 2) < 0) {
+          _exit(126);
+        }
+        const rlimit noCore{0, 0};  // the default action would dump a core
+        setrlimit(RLIMIT_CORE, &noCore);
+        ExecuteInChild(ProgramCommand(), {});
       }
-      const rlimit noCore{0, 0};  // the default action would dump a core
-      setrlimit(RLIMIT_CORE, &noCore);
-      ExecuteInChild(ProgramCommand(), {});
-    }
-    close(in[0]);
-    bool waiting = false;
-    for (int tries = 0;
-         tries < 10000 && !(waiting = ReadingStandardInput(pid, Platform().readSystemCall));
-         ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(waiting) << strsignal(signal);
-    kill(pid, signal);
-    // A program that took the signal for nothing goes on to the end of its
-    // input and exits.
-    close(in[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    RunResult run;
-    SetEnd(run, status);
-    std::ifstream error(errorPath, std::ios::binary);
-    run.err.assign(std::istreambuf_iterator<char>(error), {});
-    EXPECT_EQ(run.end, RunEnd::Signalled) << strsignal(signal) << ": " << Describe(run);
-    EXPECT_EQ(run.signal, signal) << strsignal(signal) << ": " << Describe(run);
-    if (ProgramCommand().size() > 1) {
-      // An emulator notes the signal on standard error; the program made no report.
-      EXPECT_EQ(run.err.find("Exception "), std::string::npos) << strsignal(signal) << run.err;
-    } else {
-      EXPECT_TRUE(SameBytes(run.err, "")) << strsignal(signal);
+      close(in[0]);
+      bool waiting = false;
+      for (int tries = 0;
+           tries < 10000 && !(waiting = ReadingStandardInput(pid, Platform().readSystemCall));
+           ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(waiting) << what;
+      EXPECT_EQ(sender.send(pid, signal), 0) << what << ": " << std::strerror(errno);
+      // A program that took the signal for nothing goes on to the end of its
+      // input and exits.
+      close(in[1]);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      RunResult run;
+      SetEnd(run, status);
+      std::ifstream error(errorPath, std::ios::binary);
+      run.err.assign(std::istreambuf_iterator<char>(error), {});
+      EXPECT_EQ(run.end, RunEnd::Signalled) << what << ": " << Describe(run);
+      EXPECT_EQ(run.signal, signal) << what << ": " << Describe(run);
+      if (ProgramCommand().size() > 1) {
+        // An emulator notes the signal on standard error; the program made no report.
+        EXPECT_EQ(run.err.find("Exception "), std::string::npos) << what << run.err;
+      } else {
+        EXPECT_TRUE(SameBytes(run.err, "")) << what;
+      }
     }
   }
   std::filesystem::remove(errorPath);

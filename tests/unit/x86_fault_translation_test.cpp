@@ -170,8 +170,9 @@ TEST(X86FaultTranslation, AProtectionFaultIsReadAtTheInstruction) {
                {codes::kAccessViolation, at(kNop), 2, 0, ~std::uintptr_t{0}}, "no address");
 }
 
-// Another process's signal takes its default action; one the program sent
-// itself is its own fault, which no instruction meets again.
+// Another process's signal takes its default action, as does a queued one
+// whatever pid it names; one the program sent itself is its own fault,
+// which no instruction meets again.
 TEST(X86FaultTranslation, ASignalSentByAnotherProcessIsNoFault) {
   const pid_t self = getpid();
   const struct {
@@ -186,7 +187,8 @@ TEST(X86FaultTranslation, ASignalSentByAnotherProcessIsNoFault) {
       {SI_USER, 0, true, true},  // from outside the program's pid namespace
       {SI_USER, self, false, false},
       {SI_TKILL, self, false, false},
-      {SI_QUEUE, self, false, false},
+      // Its sender writes the record of a queued signal, the pid too.
+      {SI_QUEUE, self, true, true},
       {SEGV_MAPERR, self + 1, false, true},
       {SI_KERNEL, 0, false, true},
   };
@@ -216,9 +218,9 @@ TEST(X86FaultTranslation, ASignalTheProgramRaisedIsTheFaultItStandsFor) {
                {codes::kIntegerDivideByZero, kPcValue}, "raise(SIGFPE)");
   ExpectRecord(Signal(SIGILL, SI_USER).SentBy(self).Translated(),
                {codes::kIllegalInstruction, kPcValue}, "kill of its own pid, SIGILL");
-  ExpectRecord(Signal(SIGSEGV, SI_QUEUE).SentBy(self).Translated(),
+  ExpectRecord(Signal(SIGSEGV, SI_TKILL).SentBy(self).Translated(),
                {codes::kAccessViolation, kPcValue, 2, 0, ~std::uintptr_t{0}},
-               "sigqueue to itself, SIGSEGV: no address to name");
+               "raise(SIGSEGV): no address to name");
 }
 
 }  // namespace

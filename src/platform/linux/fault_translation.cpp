@@ -135,4 +135,8 @@ ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
   }
 }
 
+std::uintptr_t kernel::InterruptedStackPointer(const FaultSignal& signal) {
+  return decoder::StackPointer(signal);
+}
+
 }  // namespace coordentry::platform

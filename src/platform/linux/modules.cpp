@@ -6,7 +6,7 @@
 #include <sys/auxv.h>
 #include <unistd.h>
 
-#include "base/copy_text.h"
+#include "platform/module_path.h"
 #include "platform/native.h"
 
 namespace coordentry::platform {
@@ -55,27 +55,32 @@ int MatchModule(dl_phdr_info* info, std::size_t, void* data) {
 constexpr char kGone[] = " (deleted)";
 constexpr std::size_t kGoneLength = sizeof kGone - 1;
 
+// Room for the longest path the kernel shows in /proc, with the mark: a
+// page. Not on the stack: a fault may be reported with little of it left.
+char gShown[4096];
+
 }  // namespace
 
 // The executable's path as /proc shows it, without that mark; where /proc
-// is missing, the path the program was started by, which the kernel hands
-// every process. The mark is taken off before the path is cut to `capacity`,
-// so that no part of it stays behind.
+// is missing, or the path does not fit its room, the path the program was
+// started by, which the kernel hands every process. The mark is taken off
+// before the name is taken, so that no part of it stays behind.
 bool native::ExecutablePath(char* path, std::size_t capacity) {
-  char shown[kPathCapacity + kGoneLength];
-  ssize_t length = readlink("/proc/self/exe", shown, sizeof shown - 1);
-  if (length > 0) {
-    std::size_t end = static_cast<std::size_t>(length);
-    shown[end] = '\0';
-    if (end > kGoneLength && std::strcmp(shown + end - kGoneLength, kGone) == 0) {
-      shown[end - kGoneLength] = '\0';
+  const ssize_t length = readlink("/proc/self/exe", gShown, sizeof gShown);
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof gShown) {
+    auto end = static_cast<std::size_t>(length);
+    gShown[end] = '\0';
+    if (end > kGoneLength && std::strcmp(gShown + end - kGoneLength, kGone) == 0) {
+      gShown[end - kGoneLength] = '\0';
     }
-    CopyText(path, capacity, shown);
+    KeepModulePath(path, capacity, gShown);
     return true;
   }
-  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  // The auxiliary vector hands the pointer as an integer.
+  const char* started =
+      reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
   if (started == nullptr) return false;
-  CopyText(path, capacity, started);
+  KeepModulePath(path, capacity, started);
   return true;
 }
 
@@ -88,7 +93,7 @@ bool native::FindModule(std::uintptr_t address, ModuleInfo* module) {
   if (search.name == nullptr || search.name[0] == '\0') {
     return ExecutablePath(module->path, sizeof module->path);
   }
-  CopyText(module->path, sizeof module->path, search.name);
+  KeepModulePath(module->path, sizeof module->path, search.name);
   return true;
 }
 

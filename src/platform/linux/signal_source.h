@@ -11,11 +11,16 @@ namespace coordentry::platform {
 
 enum class SignalSource { kProcessor, kProgram, kAnotherProcess };
 
-// A code above 0 is the kernel's; at or below it (kill, tgkill, sigqueue)
-// the siginfo names the sending process.
+// Only the kernel's word counts. A code above 0 is its own, which no process
+// may give a signal it sends. kill (SI_USER) and tgkill (SI_TKILL) carry the
+// sender's pid as the kernel fills it in: another process cannot send them
+// with this one's pid. Any other code (sigqueue's SI_QUEUE among them) comes
+// with a record that the sender wrote, whatever pid it names: another
+// process's.
 inline SignalSource SourceOf(const siginfo_t& info, pid_t self) {
   if (info.si_code > 0) return SignalSource::kProcessor;
-  return info.si_pid == self ? SignalSource::kProgram : SignalSource::kAnotherProcess;
+  const bool vouched = info.si_code == SI_USER || info.si_code == SI_TKILL;
+  return vouched && info.si_pid == self ? SignalSource::kProgram : SignalSource::kAnotherProcess;
 }
 
 }  // namespace coordentry::platform

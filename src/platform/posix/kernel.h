@@ -1,12 +1,14 @@
 // What the generic POSIX code asks of the kernel's folder about a signal of
 // the fault traps (posix/fault_signals.cpp): whether the processor raised it
-// at all, whether a debugger should see it, and what exception it stands for.
+// at all, whether a debugger should see it, what exception it stands for,
+// and where the interrupted code's stack was.
 // Each kernel's folder defines these (Linux: linux/).
 //
 // POSIX: the signal record and context are POSIX types.
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <ucontext.h>
 
 #include "platform/platform.h"
@@ -36,6 +38,9 @@ bool DebuggerAttached();
 
 // The exception record that Windows would give for the fault.
 ProcessorException TranslateFault(const FaultSignal& signal);
+
+// The stack pointer of the interrupted code.
+std::uintptr_t InterruptedStackPointer(const FaultSignal& signal);
 
 }  // namespace kernel
 }  // namespace coordentry::platform

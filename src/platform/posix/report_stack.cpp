@@ -44,7 +44,10 @@ void native::RunOnReportStack(FunctionRef<void()> body) {
   // When the body returns, the caller goes on.
   gReportContext.uc_link = &gCallerContext;
   makecontext(&gReportContext, EnterReportStack, 0);
-  swapcontext(&gCallerContext, &gReportContext);
+  const bool switched = swapcontext(&gCallerContext, &gReportContext) == 0;
+  gReportBody = nullptr;
+  // Refused, the body runs here, as under a sanitizer.
+  if (!switched) body();
 }
 
 }  // namespace coordentry::platform

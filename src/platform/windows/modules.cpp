@@ -1,5 +1,6 @@
 // Modules on Windows: which module holds an address, where it was loaded,
 // and the executable's own path. Windows code.
+#include "platform/module_path.h"
 #include "platform/native.h"
 #include "platform/windows/windows_api.h"
 
@@ -9,10 +10,23 @@ const char kPathSeparators[] = "\\";
 const char kModuleNameSeparators[] = "\\:";
 namespace {
 
+// Room for the longest path Windows has (32,767 characters and the zero),
+// for a path too long for the caller's. Not on the stack: a fault may be
+// reported with little of it left.
+char gLongPath[32768];
+
 bool ModulePath(HMODULE module, char* path, std::size_t capacity) {
-  DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(capacity));
+  const DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(capacity));
   if (length == 0) return false;
-  path[capacity - 1] = '\0';  // older systems leave a cut path unterminated
+  // A path that fills the room has been cut (older systems leave it
+  // unterminated): it is read again whole, and its name kept.
+  if (length < capacity) return true;
+  const DWORD whole = GetModuleFileNameA(module, gLongPath, sizeof gLongPath);
+  if (whole == 0 || whole >= sizeof gLongPath) {
+    path[0] = '\0';
+    return false;
+  }
+  KeepModulePath(path, capacity, gLongPath);
   return true;
 }
 
