@@ -79,9 +79,10 @@ TEST(Dialogue, OnAPipeThePromptsGoOutInBlocks) {
   // The prompts through the first triangle's fit in a block; the second
   // triangle's prompt fills it, and the rest waits for the process end.
   const std::string all = test_support::StatementsThroughTriangle(2);
-  ASSERT_LT(test_support::StatementsThroughTriangle(1).size(), kBlockSize);
-  ASSERT_GT(all.size(), kBlockSize);
-  ASSERT_LT(all.size(), 2 * kBlockSize);
+  ASSERT_LT(test_support::StatementsThroughTriangle(1).size(), kBlockSize)
+      << "the block no longer ends in the second triangle's prompt";
+  ASSERT_GT(all.size(), kBlockSize) << "the block no longer ends in the second triangle's prompt";
+  ASSERT_LT(all.size(), 2 * kBlockSize) << "the prompts fill more than one block";
   ASSERT_FALSE(RunDialogueTrapped().has_value());
   ASSERT_EQ(script.writes.size(), 1u);
   EXPECT_EQ(script.writes[0], all.substr(0, kBlockSize));
