@@ -4,7 +4,7 @@
 //   0: bits 0-1 standard output's class (0, 3 other, 1 character device,
 //      2 unusable); bits 2-3 refusals of the input handle; bits 4-5 refusals
 //      of the output handle; bit 6 no standard error
-//   1: 0 for reads of 128 bytes, else reads of 1 to that many bytes
+//   1: 0 for reads of a whole block, else reads of 1 to that many bytes
 //   2: bits 0-3 sixteenths of reads that fail first; bits 4-7 pick the codes
 //   3: bits 0-1 how many write calls fail; pairs of bytes (call, code) follow
 // The run is held to the floating-point environment of the program, with its
@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "console/channel_bytes.h"
 #include "console/io_status.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/records.h"
@@ -142,7 +143,7 @@ void SetUp(platform::Script& script, Reader& in) {
       script.reads.push_back({"", code});
       gAllowedCodes.insert(code);
     }
-    std::size_t length = chunking == 0 ? 128 : 1 + next() % chunking;
+    std::size_t length = chunking == 0 ? kBlockSize : 1 + next() % chunking;
     if (length > in.size - in.at) length = in.size - in.at;
     script.reads.push_back(
         {std::string(reinterpret_cast<const char*>(in.data + in.at), length), 0});

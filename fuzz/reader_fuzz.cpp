@@ -1,9 +1,9 @@
 // ReadReal, ReadInteger and DiscardLine against a plain model of the reading
 // rules that takes one byte at a time, over the same script of reads: each
 // operation must give the same value and leave the same IoStatus, after the
-// same read calls, all of 128 bytes. The input is a header of three bytes,
+// same read calls, each of one block. The input is a header of three bytes,
 // then the bytes of standard input:
-//   0: 0 for reads of 128 bytes, else reads of 1 to that many bytes
+//   0: 0 for reads of a whole block, else reads of 1 to that many bytes
 //   1: bits 0-3 sixteenths of reads that fail first; bits 4-7 pick the codes
 //   2: bits 0-1 refusals of the input handle; bits 2-7 seed the choice of
 //      operations
@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 
+#include "console/channel_bytes.h"
 #include "console/input.h"
 #include "console/io_status.h"
 #include "console/number_parsing.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr std::int32_t kFailureCodes[] = {5, 6, 32, 109, 112, -1, 0x7FFFFFFF, 106};
 constexpr std::size_t kCodeCount = sizeof kFailureCodes / sizeof kFailureCodes[0];
-constexpr std::size_t kBlock = 128;
+constexpr std::size_t kBlock = kBlockSize;
 constexpr int kEnd = -1;
 
 // The reading rules as they are written: a byte at a time, with the token
@@ -191,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::Require(model.Exhausted(), "the operations did not run the input out");
   for (std::uint32_t capacity : script.readCapacities) {
-    fuzz::Require(capacity == kBlock, "a read asked for other than 128 bytes");
+    fuzz::Require(capacity == kBlock, "a read asked for other than one block");
   }
   return 0;
 }

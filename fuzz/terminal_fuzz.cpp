@@ -68,7 +68,8 @@ int TerminalWait(int, short events) {
 
 ssize_t TerminalRead(int, void* buffer, std::size_t capacity) {
   fuzz::Require(capacity >= 1 && capacity <= kStreamBlock,
-                "a read asks for 1 to 128 bytes, got " + std::to_string(capacity));
+                "a read asks for 1 to " + std::to_string(kStreamBlock) + " bytes, got " +
+                    std::to_string(capacity));
   if (NotReady(POLLIN)) return -1;
   std::size_t count = std::min({capacity, gTerminal.typed.size() - gTerminal.taken,
                                 std::size_t{gTerminal.sizes->Between(1, kStreamBlock)}});

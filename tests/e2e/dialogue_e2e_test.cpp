@@ -16,15 +16,11 @@ namespace {
 
 TEST(Dialogue, TwoTrianglesThroughAPipe) {
   // SquarePrompt CR LF, CountPrompt, then "…вершин 1го треугольника: " CR LF
-  // and the same for 2.
-  const std::string expected = FromHex(
-      "C2E2E5E4E8F2E520EAEEEEF0E4E8EDE0F2FB20EBE5E2EEE920E2E5F0F5EDE5E920E820"
-      "EFF0E0E2EEE920EDE8E6EDE5E920E2E5F0F8E8ED20EAE2E0E4F0E0F2E03A200D0A"
-      "C2E2E5E4E8F2E5204E3A20"
-      "C2E2E5E4E8F2E520EAEEEEF0E4E8EDE0F2FB20E2E5F0F8E8ED2031"
-      "E3EE20F2F0E5F3E3EEEBFCEDE8EAE03A200D0A"
-      "C2E2E5E4E8F2E520EAEEEEF0E4E8EDE0F2FB20E2E5F0F8E8ED2032"
-      "E3EE20F2F0E5F3E3EEEBFCEDE8EAE03A200D0A");
+  // and the same for 2, piece by piece.
+  const std::string lineEnd = FromHex("0D0A");
+  const std::string expected = SquarePrompt() + lineEnd + CountPrompt() + TrianglePromptHead() +
+                               "1" + TrianglePromptTail() + lineEnd + TrianglePromptHead() + "2" +
+                               TrianglePromptTail() + lineEnd;
   RunResult run = RunWithInput("0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n");
   EXPECT_TRUE(ExitedWith(run, 0));
   EXPECT_TRUE(SameBytes(run.out, expected));

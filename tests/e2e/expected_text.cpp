@@ -61,4 +61,21 @@ std::string PromptsThroughTriangle(std::uint32_t triangles) {
   return all;
 }
 
+std::string ShownOnATerminal(std::string_view cp1251) {
+  std::string shown;
+  for (const char c : cp1251) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      shown.push_back(c);
+    } else if (byte >= 0xC0) {
+      const unsigned point = 0x410 + (byte - 0xC0u);
+      shown.push_back(static_cast<char>(0xC0 | point >> 6));
+      shown.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    } else {
+      throw std::invalid_argument("no letter of the prompts");
+    }
+  }
+  return shown;
+}
+
 }  // namespace coordentry::e2e

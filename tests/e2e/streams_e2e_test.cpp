@@ -95,6 +95,8 @@ struct BrokenPipeRun {
   std::string input;
   int exitCode;
   bool reported;
+  std::string prompts;  // what the run appends before it ends
+  std::size_t blocks;   // of them, the whole blocks written during the dialogue
 };
 
 void PrintTo(const BrokenPipeRun& run, std::ostream* out) { *out << run.name; }
@@ -104,6 +106,8 @@ class BrokenOutputPipe : public testing::TestWithParam<BrokenPipeRun> {};
 // The reader of standard output has gone before the program starts. Each case
 // must end by its exit code, never by SIGPIPE.
 TEST_P(BrokenOutputPipe, FailsTheWriteWithThePlatformCode) {
+  ASSERT_EQ(GetParam().prompts.size() / kOutputBlock, GetParam().blocks)
+      << "the prompts no longer fill the blocks this run is about";
   RunOptions options;
   options.inputBytes = GetParam().input;
   options.output = OutputTo::BrokenPipe;
@@ -119,13 +123,13 @@ TEST_P(BrokenOutputPipe, FailsTheWriteWithThePlatformCode) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, BrokenOutputPipe,
     testing::Values(
-        // The second triangle prompt fills the first 128-byte block.
+        // The second triangle prompt fills the first block.
         BrokenPipeRun{"BlockWrittenDuringTheDialogue", "0 0 0 0\n2\n1 1 1 1 1 1\n2 2 2 2 2 2\n\n",
-                      1, true},
+                      1, true, PromptsThroughTriangle(2), 1},
         // The malformed value's fault is replaced by the failed drain of the prompt.
-        BrokenPipeRun{"PromptPendingWhenAFaultArises", "x 0 0 0\n", 1, true},
+        BrokenPipeRun{"PromptPendingWhenAFaultArises", "x 0 0 0\n", 1, true, SquarePromptLine(), 0},
         // The prompts pending at the normal end are lost: that is reported too.
-        BrokenPipeRun{"PromptPendingAtTheNormalEnd", "", 1, true}),
+        BrokenPipeRun{"PromptPendingAtTheNormalEnd", "", 1, true, PromptsThroughTriangle(0), 0}),
     [](const testing::TestParamInfo<BrokenPipeRun>& info) { return std::string(info.param.name); });
 
 TEST(Streams, ClosedErrorLosesTheReportButNotTheExitCode) {
@@ -143,16 +147,19 @@ TEST(OutputBlocks, FileReceivesEveryByteAtTheEnd) {
   std::string written;
   RunResult run = RunToFile(options, "coordentry_e2e_output.txt", written);
   EXPECT_TRUE(ExitedWith(run, 0));
-  EXPECT_EQ(written.size(), 125u);
+  EXPECT_EQ(written.size(), PromptsThroughTriangle(1).size());
   EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(1)));
 }
 
-// A file that may grow to 100 bytes takes only part of the first block: the
-// write of the rest fails, and that failure is reported, not lost.
+// A file that may grow to 100 bytes takes only part of the first block, which
+// goes out during the dialogue: the write of the rest fails, and that
+// failure is reported, not lost.
 TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
   if (!Platform().fileTooLargeWriteCode) {
     GTEST_SKIP() << "the program's platform has no file size limit";
   }
+  ASSERT_LT(100u, kOutputBlock);
+  ASSERT_GE(PromptsThroughTriangle(2).size(), kOutputBlock) << "no block fills during the dialogue";
   RunOptions options;
   options.inputBytes = "0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n";
   options.child.fileSizeLimit = 100;
@@ -165,8 +172,9 @@ TEST(OutputBlocks, AFileThatCannotTakeTheWholeBlockFailsItsWrite) {
 
 struct LimitedFileRun {
   const char* name;
-  rlim_t limit;
-  int count;  // of triangles
+  rlim_t (*limit)(std::size_t written);  // from what the run writes in all
+  int count;                             // of triangles
+  std::size_t blocks;  // whole blocks written during the dialogue, within the limit
 };
 
 void PrintTo(const LimitedFileRun& run, std::ostream* out) { *out << run.name; }
@@ -180,40 +188,52 @@ TEST_P(FileSizeLimitAtTheEnd, TheLastWriteFailsAndIsReported) {
     GTEST_SKIP() << "the program's platform has no file size limit";
   }
   const LimitedFileRun& c = GetParam();
+  const std::string prompts = PromptsThroughTriangle(static_cast<std::uint32_t>(c.count));
+  const rlim_t limit = c.limit(prompts.size());
+  // Output pending at the end, beyond the limit, and every block before it within.
+  ASSERT_EQ(prompts.size() / kOutputBlock, c.blocks) << "the prompts fill other blocks now";
+  ASSERT_NE(prompts.size() % kOutputBlock, 0u) << "nothing is pending at the end";
+  ASSERT_LE(c.blocks * kOutputBlock, limit) << "a block during the dialogue meets the limit";
+  ASSERT_LT(limit, prompts.size());
   RunOptions options;
   options.inputBytes = "0 10 10 0\n" + std::to_string(c.count) + "\n";
   for (int i = 1; i <= c.count; ++i) options.inputBytes += "1 1 4 1 1 5\n";
   options.inputBytes += "\n";
-  options.child.fileSizeLimit = c.limit;
+  options.child.fileSizeLimit = limit;
   std::string written;
   RunResult run = RunToFile(options, "coordentry_e2e_limited_end.txt", written);
   EXPECT_TRUE(ExitedWith(run, 1));
   EXPECT_TRUE(IsReport(run.err, "EInOutError", IoError(*Platform().fileTooLargeWriteCode)));
-  EXPECT_TRUE(SameBytes(written, PromptsThroughTriangle(c.count).substr(0, c.limit)));
+  EXPECT_TRUE(SameBytes(written, prompts.substr(0, limit)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, FileSizeLimitAtTheEnd,
     testing::Values(
-        // Nothing may be written: all 125 bytes wait for the end.
-        LimitedFileRun{"NoRoomAtAll", 0, 1},
-        // The first block is written during the dialogue, the last 43 bytes not.
-        LimitedFileRun{"RoomForTheFirstBlock", 128, 2},
+        // Nothing may be written: every byte waits for the end.
+        LimitedFileRun{"NoRoomAtAll", [](std::size_t) { return rlim_t{0}; }, 1, 0},
+        // The first block is written during the dialogue, the rest not.
+        LimitedFileRun{"RoomForTheFirstBlock", [](std::size_t) { return rlim_t{kOutputBlock}; }, 2,
+                       1},
         // Room for all but the last byte: the rest goes in part, then fails.
-        LimitedFileRun{"RoomForAllButOneByte", 170, 2}),
+        LimitedFileRun{"RoomForAllButOneByte",
+                       [](std::size_t written) { return static_cast<rlim_t>(written - 1); }, 2, 1}),
     [](const testing::TestParamInfo<LimitedFileRun>& info) {
       return std::string(info.param.name);
     });
 
 // The program waits for triangle 2's values with the first block out.
 TEST(OutputBlocks, PipeReceivesTheFirstBlockWhenItIsFull) {
+  ASSERT_EQ(PromptsThroughTriangle(2).size() / kOutputBlock, 1u)
+      << "the prompts through triangle 2 no longer fill exactly one block";
   RunResult run = RunUntilWaiting("0 0 0 0\n2\n1 1 1 1 1 1\n");
   EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
-  EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(2).substr(0, 128)));
+  EXPECT_TRUE(SameBytes(run.out, PromptsThroughTriangle(2).substr(0, kOutputBlock)));
 }
 
-// The program waits for triangle 1's values with 125 bytes pending.
+// The program waits for triangle 1's values with every prompt so far pending.
 TEST(OutputBlocks, PipeReceivesNothingBeforeABlockIsFull) {
+  ASSERT_LT(PromptsThroughTriangle(1).size(), kOutputBlock) << "the prompts fill a block";
   RunResult run = RunUntilWaiting("0 0 0 0\n1\n");
   EXPECT_EQ(run.end, RunEnd::Stopped) << Describe(run);
   EXPECT_TRUE(SameBytes(run.out, ""));

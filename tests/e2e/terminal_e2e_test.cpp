@@ -13,10 +13,10 @@ using namespace test_support;
 
 namespace {
 
-const std::string kSquareShown =
-    "Введите координаты левой верхней и правой нижней вершин квадрата: \r\n";
-const std::string kCountShown = "Введите N: ";
-const std::string kTriangleOneShown = "Введите координаты вершин 1го треугольника: \r\n";
+// The prompts as the terminal shows them.
+const std::string kSquareShown = ShownOnATerminal(SquarePromptLine());
+const std::string kCountShown = ShownOnATerminal(CountPrompt());
+const std::string kTriangleOneShown = ShownOnATerminal(TrianglePromptLine(1));
 
 // What of a prompt appears on the screen as one piece: all of it where the
 // terminal gets the text as written; up to its last letter on a redrawn

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "console/channel_bytes.h"
 #include "console/number_parsing.h"
 #include "support/extended_values.h"
 #include "mpfr_model.h"
@@ -66,7 +67,7 @@ ProgramResult RunProgram(const std::string& token, test_support::OverflowWatch& 
 // bit of the result. At the block's start and close to its end.
 std::string BlockDifference(const std::string& token, const ParsedReal& alone, bool overflow,
                             test_support::OverflowWatch& watch) {
-  constexpr std::size_t kBlock = 128;
+  constexpr std::size_t kBlock = kBlockSize;
   const std::size_t offsets[] = {0, kBlock - token.size() - 3, kBlock - token.size()};
   for (std::size_t offset : offsets) {
     unsigned char block[kBlock];

@@ -13,6 +13,7 @@
 #include "support/extended_values.h"
 #include "fault/fault_kinds.h"
 #include "fault/fault_store.h"
+#include "support/prompt_statements.h"
 #include "support/scripted_run.h"
 
 namespace coordentry {
@@ -21,6 +22,7 @@ namespace {
 using test_support::Feed;
 using test_support::FreshProcess;
 using test_support::RunDialogueTrapped;
+using test_support::WriteOf;
 
 std::string Prompt(std::string_view text) { return std::string(text); }
 
@@ -58,13 +60,13 @@ TEST(Dialogue, TheExampleRunOnAConsole) {
   // console in one call before the read that answers it.
   const std::vector<std::string> expected = {"input code page 1251",
                                              "output code page 1251",
-                                             "write 68",
+                                             WriteOf(test_support::SquareStatement()),
                                              "read",
-                                             "write 11",
+                                             WriteOf(test_support::CountStatement()),
                                              "read",
-                                             "write 46",
+                                             WriteOf(test_support::TriangleStatement(1)),
                                              "read",
-                                             "write 46",
+                                             WriteOf(test_support::TriangleStatement(2)),
                                              "read",
                                              "read"};
   EXPECT_EQ(script.events, expected);
@@ -74,14 +76,19 @@ TEST(Dialogue, TheExampleRunOnAConsole) {
 TEST(Dialogue, OnAPipeThePromptsGoOutInBlocks) {
   platform::Script& script = FreshProcess();
   Feed(script, {"0 10 10 0\n2\n1 1 4 1 1 5\n2 2 6 2 2 7\n\n"});
+  // The prompts through the first triangle's fit in a block; the second
+  // triangle's prompt fills it, and the rest waits for the process end.
+  const std::string all = test_support::StatementsThroughTriangle(2);
+  ASSERT_LT(test_support::StatementsThroughTriangle(1).size(), kBlockSize)
+      << "the block no longer ends in the second triangle's prompt";
+  ASSERT_GT(all.size(), kBlockSize) << "the block no longer ends in the second triangle's prompt";
+  ASSERT_LT(all.size(), 2 * kBlockSize) << "the prompts fill more than one block";
   ASSERT_FALSE(RunDialogueTrapped().has_value());
-  // 68 + 11 + 46 = 125 pending; the second triangle prompt fills the block
-  // after its first 3 bytes, and 43 bytes wait for the process end.
   ASSERT_EQ(script.writes.size(), 1u);
-  EXPECT_EQ(script.writes[0].size(), 128u);
+  EXPECT_EQ(script.writes[0], all.substr(0, kBlockSize));
   DrainOutput();
   ASSERT_EQ(script.writes.size(), 2u);
-  EXPECT_EQ(script.writes[1].size(), 43u);
+  EXPECT_EQ(script.writes[1], all.substr(kBlockSize));
 }
 
 TEST(Dialogue, EmptyInputRunsThroughWithZeros) {
@@ -274,9 +281,10 @@ TEST(Dialogue, TheCheckFollowsEveryStatement) {
     auto fault = RunDialogueTrapped();
     ASSERT_TRUE(fault.has_value());
     EXPECT_STREQ(fault->fault->Message(), "File access denied");
-    EXPECT_EQ(script.events.back(), "write " + std::to_string(failing == 0   ? 68
-                                                              : failing == 1 ? 11
-                                                                             : 46));
+    const std::string statements[] = {test_support::SquareStatement(),
+                                      test_support::CountStatement(),
+                                      test_support::TriangleStatement(1)};
+    EXPECT_EQ(script.events.back(), WriteOf(statements[failing]));
   }
 }
 

@@ -28,6 +28,7 @@
 #include "fault/top_level.h"
 #include "base/exception_codes.h"
 #include "support/fault_report.h"
+#include "support/prompt_statements.h"
 #include "support/scripted_run.h"
 #ifndef _WIN32
 #include "support/target_expectations.h"
@@ -37,6 +38,14 @@ namespace coordentry {
 namespace {
 
 using test_support::FreshProcess;
+using test_support::WriteOf;
+
+// The square's prompt alone waits on a pipe when the square's values fail.
+std::string SquareWrite() {
+  EXPECT_LT(test_support::SquareStatement().size(), kBlockSize)
+      << "the square's prompt fills a block: nothing waits for the report's drain";
+  return WriteOf(test_support::SquareStatement());
+}
 
 const void* At(std::uintptr_t address) { return reinterpret_cast<const void*>(address); }
 
@@ -134,10 +143,10 @@ TEST(ReportFault, PendingPromptsComeFirstThenTheReport) {
   InModuleOffTheCode(script);
   test_support::Feed(script, {"1 x 3 4\n"});
   EXPECT_EQ(RunProgram(), 1);
-  // 68 bytes pending on a pipe are drained before the report's two writes.
+  // The square's prompt, pending on a pipe, is drained before the report's two writes.
   const std::vector<std::string> tail(script.events.end() - 5, script.events.end());
-  EXPECT_EQ(tail,
-            (std::vector<std::string>{"write 68", "oem", "error write", "error write", "exit 1"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{SquareWrite(), "oem", "error write", "error write",
+                                            "exit 1"}));
   EXPECT_TRUE(IsReportFromRealCode(script.errorText, "Invalid numeric input"));
 }
 
@@ -146,7 +155,7 @@ TEST(ReportFault, ANormalEndDrainsAndExitsWithZero) {
   test_support::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(script.events.back(), "exit 0");
-  EXPECT_EQ(script.Output().size(), 125u);
+  EXPECT_EQ(script.Output(), test_support::StatementsThroughTriangle(1));
   EXPECT_TRUE(script.errorText.empty());
 }
 
@@ -159,9 +168,12 @@ TEST(ReportFault, AFailedDrainAtTheNormalEndIsReported) {
   test_support::Feed(script, {"0 10 10 0\n1\n1 1 4 1 1 5\n\n"});
   EXPECT_EQ(RunProgram(), 1);
   EXPECT_EQ(script.events.back(), "exit 1");
-  // The failed write, then the report of it, and nothing more for standard output.
+  // The failed write, then the report of it, and nothing more for standard
+  // output: the whole output waited for the end.
+  const std::string all = test_support::StatementsThroughTriangle(1);
+  ASSERT_LT(all.size(), kBlockSize) << "a block goes out, and fails, during the dialogue";
   const std::vector<std::string> tail(script.events.end() - 6, script.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"write 125", "find module", "oem", "error write",
+  EXPECT_EQ(tail, (std::vector<std::string>{WriteOf(all), "find module", "oem", "error write",
                                             "error write", "exit 1"}));
   EXPECT_TRUE(IsReportFromRealCode(script.errorText, "I/O error 112"));
 }
@@ -273,32 +285,33 @@ TEST(ReportFault, AFaultWhileReportingEndsTheRunAtOnce) {
     std::vector<std::string> calls;  // from the first module lookup on
     bool reportWritten;
   };
+  const std::string drain = SquareWrite();
   const Case cases[] = {
       {"the module lookup",
        {{"find module", 0}, {"find module", 1}},
        0,
-       {"find module", "write 68", "exit 1"},
+       {"find module", drain, "exit 1"},
        false},
       {"the drain",
-       {{"write 68", 0}},
+       {{drain, 0}},
        0,
-       {"find module", "write 68", "oem", "error write", "error write", "exit 1"},
+       {"find module", drain, "oem", "error write", "error write", "exit 1"},
        true},
       {"the report's write",
        {{"error write", 0}, {"error write", 1}},
        0,
-       {"find module", "write 68", "oem", "error write", "exit 1"},
+       {"find module", drain, "oem", "error write", "exit 1"},
        false},
       {"the module lookup, then the drain after it",
-       {{"find module", 0}, {"write 68", 0}},
+       {{"find module", 0}, {drain, 0}},
        0,
-       {"find module", "write 68", "exit 1"},
+       {"find module", drain, "exit 1"},
        false},
       // The failed drain has its code reported in place of the fault, once.
       {"the module lookup of the report in place",
        {{"find module", 1}, {"find module", 2}},
        32,
-       {"find module", "write 68", "find module", "exit 1"},
+       {"find module", drain, "find module", "exit 1"},
        false},
   };
   for (const Case& c : cases) {

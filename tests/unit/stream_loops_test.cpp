@@ -74,6 +74,9 @@ int StandInWait(int, short events) {
 
 constexpr StreamCalls kStandIn = {StandInRead, StandInWrite, StandInWait};
 
+// What the channel asks of a read: one block.
+constexpr std::uint32_t kBlock = kStreamBlock;
+
 TEST(ReadOnce, WaitsForAStreamNotReadyAndFailsOnlyWithAReason) {
   struct Case {
     const char* name;
@@ -85,24 +88,30 @@ TEST(ReadOnce, WaitsForAStreamNotReadyAndFailsOnlyWithAReason) {
     std::vector<short> waited;
   };
   const Case cases[] = {
-      {"ready at once", {{"42"}}, {}, 2, 0, {128}, {}},
-      {"interrupted before any byte", {{"", 0, EINTR}, {"42"}}, {}, 2, 0, {128, 128}, {}},
-      {"not ready, then ready", {kNotReady, {"42"}}, {}, 2, 0, {128, 128}, {POLLIN}},
+      {"ready at once", {{"42"}}, {}, 2, 0, {kBlock}, {}},
+      {"interrupted before any byte", {{"", 0, EINTR}, {"42"}}, {}, 2, 0, {kBlock, kBlock}, {}},
+      {"not ready, then ready", {kNotReady, {"42"}}, {}, 2, 0, {kBlock, kBlock}, {POLLIN}},
       {"not ready twice",
        {kNotReady, kNotReady, {"42"}},
        {},
        2,
        0,
-       {128, 128, 128},
+       {kBlock, kBlock, kBlock},
        {POLLIN, POLLIN}},
-      {"not ready, then the end", {kNotReady}, {}, 0, 0, {128, 128}, {POLLIN}},
-      {"the wait interrupted", {kNotReady, {"42"}}, {EINTR}, 2, 0, {128, 128}, {POLLIN, POLLIN}},
-      {"the wait failed", {kNotReady, {"42"}}, {ENOMEM}, -1, ENOMEM, {128}, {POLLIN}},
-      {"a failure", {{"", 0, EIO}, {"42"}}, {}, -1, EIO, {128}, {}},
+      {"not ready, then the end", {kNotReady}, {}, 0, 0, {kBlock, kBlock}, {POLLIN}},
+      {"the wait interrupted",
+       {kNotReady, {"42"}},
+       {EINTR},
+       2,
+       0,
+       {kBlock, kBlock},
+       {POLLIN, POLLIN}},
+      {"the wait failed", {kNotReady, {"42"}}, {ENOMEM}, -1, ENOMEM, {kBlock}, {POLLIN}},
+      {"a failure", {{"", 0, EIO}, {"42"}}, {}, -1, EIO, {kBlock}, {}},
   };
   for (const Case& c : cases) {
     gStandIn = StandIn{c.answers, {}, {}, c.waitErrors, {}};
-    unsigned char buffer[128];
+    unsigned char buffer[kBlock];
     errno = 0;
     const ssize_t got = ReadOnce(kStandIn, 0, buffer, sizeof buffer);
     EXPECT_EQ(got, c.got) << c.name;
@@ -196,52 +205,60 @@ TEST(ReadTerminal, GivesCodePage1251AsTheChannelReadsIt) {
     std::vector<std::string> reads;
     std::vector<std::size_t> asked;
   };
-  const std::string twoHundred(200, '1');
+  const std::string moreThanABlock(kBlock + kBlock / 2, '1');
   const Case cases[] = {
       // Ж split between reads: the part carried over takes a byte of room.
       {"a character split between reads",
        {{"1\xD0"},
         {"\x96"
          "2"}},
-       128,
+       kBlock,
        {"1",
         "\xC6"
         "2",
         ""},
-       {128, 127, 128}},
+       {kBlock, kBlock - 1, kBlock}},
       // A read that brings only part of a character is asked again at once.
       {"a read of part of a character",
        {{"\xE2\x82"}, {"\xAC"}},
-       128,
+       kBlock,
        {"\x88", ""},
-       {128, 126, 128}},
+       {kBlock, kBlock - 2, kBlock}},
       // The end comes without another read: a terminal's would wait for more.
       {"the end of input in the middle of a character",
        {{"5\xE2\x82"}},
-       128,
+       kBlock,
        {"5", "?", ""},
-       {128, 126}},
-      {"the end of input after a lone lead byte", {{"\xD0"}}, 128, {"?", ""}, {128, 127}},
+       {kBlock, kBlock - 2}},
+      {"the end of input after a lone lead byte",
+       {{"\xD0"}},
+       kBlock,
+       {"?", ""},
+       {kBlock, kBlock - 1}},
       {"not ready in the middle of a character",
        {{"\xD0"}, kNotReady, {"\x96"}},
-       128,
+       kBlock,
        {"\xC6", ""},
-       {128, 127, 127, 128}},
+       {kBlock, kBlock - 1, kBlock - 1, kBlock}},
       {"malformed and foreign characters",
        {{"\x80"
          "a\xC3\xA9"
          "b\xF0\x9F\x98\x80"}},
-       128,
+       kBlock,
        {"?a?b?", ""},
-       {128, 128}},
+       {kBlock, kBlock}},
       // U+FFFD, which a terminal shows for 0x98, is no code page 1251 character.
-      {"the character shown for 0x98", {{"\xEF\xBF\xBD"}}, 128, {"?", ""}, {128, 128}},
+      {"the character shown for 0x98", {{"\xEF\xBF\xBD"}}, kBlock, {"?", ""}, {kBlock, kBlock}},
       {"no more than the channel's block at a time",
-       {{twoHundred.substr(0, 128)}},
-       200,
-       {twoHundred.substr(0, 128), ""},
-       {128, 128}},
-      {"a failed read", {{"", 0, EIO}, {"7"}}, 128, {"error 5", "7", ""}, {128, 128, 128}},
+       {{moreThanABlock.substr(0, kBlock)}},
+       2 * kBlock,
+       {moreThanABlock.substr(0, kBlock), ""},
+       {kBlock, kBlock}},
+      {"a failed read",
+       {{"", 0, EIO}, {"7"}},
+       kBlock,
+       {"error 5", "7", ""},
+       {kBlock, kBlock, kBlock}},
   };
   for (const Case& c : cases) {
     gStandIn = StandIn{c.answers, {}, {}, {}, {}};
