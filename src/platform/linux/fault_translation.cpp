@@ -124,4 +124,18 @@ ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
   }
 }
 
+// The common answers of signal_decoder.h, weak so that a processor's folder
+// may replace each with its own.
+[[gnu::weak]] std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
+  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
+}
+
+[[gnu::weak]] bool decoder::IsBreakpoint(const FaultSignal& signal) {
+  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
+}
+
+[[gnu::weak]] bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
+
+[[gnu::weak]] bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
+
 }  // namespace coordentry::platform
