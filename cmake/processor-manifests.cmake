@@ -15,7 +15,10 @@
 #                            of the build machine unless given)
 #   [STACK_LIMIT_NOTE text]  why a stack limit reaches its emulator rather
 #                            than the program, where it does
-#   [ADDRESS_SPACE_NOTE text] the same for an address space limit)
+#   [ADDRESS_SPACE_NOTE text] the same for an address space limit
+#   [EMULATOR_DIVIDE_SIGNAL SIGNAL] the signal by which its emulator, unlike
+#                            the kernel (SIGFPE), delivers an integer division
+#                            by zero)
 # NAME is the target's name in COORDENTRY_TARGET: linux-<preset>, or linux for
 # the build machine's own.
 #
@@ -28,11 +31,11 @@ set(COORDENTRY_QEMU_STACK_NOTE "a small stack limit ends qemu's own code before 
 
 # The fields of an entry, in the order of the generated rows.
 set(COORDENTRY_TARGET_FIELDS PROCESSORS TRAP_SIGNAL UNTRAPPED X87 READ_SYSTEM_CALL
-  STACK_LIMIT_NOTE ADDRESS_SPACE_NOTE FOLDER)
+  STACK_LIMIT_NOTE ADDRESS_SPACE_NOTE EMULATOR_DIVIDE_SIGNAL FOLDER)
 
 function(coordentry_target name)
   cmake_parse_arguments(PARSE_ARGV 1 entry "X87"
-    "TRAP_SIGNAL;READ_SYSTEM_CALL;STACK_LIMIT_NOTE;ADDRESS_SPACE_NOTE" "PROCESSORS;UNTRAPPED")
+    "TRAP_SIGNAL;READ_SYSTEM_CALL;STACK_LIMIT_NOTE;ADDRESS_SPACE_NOTE;EMULATOR_DIVIDE_SIGNAL" "PROCESSORS;UNTRAPPED")
   set(where "${CMAKE_CURRENT_LIST_FILE}")
   if(entry_UNPARSED_ARGUMENTS OR NOT entry_PROCESSORS OR NOT entry_TRAP_SIGNAL)
     message(FATAL_ERROR "${where}: the target ${name} needs PROCESSORS and TRAP_SIGNAL, "
@@ -53,6 +56,9 @@ function(coordentry_target name)
   endforeach()
   if(NOT DEFINED entry_READ_SYSTEM_CALL)
     set(entry_READ_SYSTEM_CALL SYS_read)
+  endif()
+  if(NOT DEFINED entry_EMULATOR_DIVIDE_SIGNAL)
+    set(entry_EMULATOR_DIVIDE_SIGNAL SIGFPE)
   endif()
   get_filename_component(entry_FOLDER "${where}" DIRECTORY)
   set_property(GLOBAL APPEND PROPERTY COORDENTRY_TARGETS ${name})

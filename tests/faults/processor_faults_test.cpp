@@ -337,7 +337,7 @@ TEST(ProcessorFaults, UnderATracerTheProcessStopsOnTheSignalAndEndsByIt) {
   } cases[] = {
       {"divide-helper", SIGFPE},
       {"write-violation", SIGSEGV},
-      {"integer-divide", SIGFPE},
+      {"integer-divide", ExpectationsOf(Target()).integerDivideSignalOnTheEmulator},
       {"compiler-trap", ExpectationsOf(Target()).trapSignal},
   };
   for (const auto& c : cases) {

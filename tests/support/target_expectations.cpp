@@ -28,6 +28,7 @@ struct LinuxTarget {
   long readSystemCall;
   std::string_view stackLimitOnTheEmulator;
   std::string_view addressSpaceLimitOnTheEmulator;
+  int integerDivideSignalOnTheEmulator;
 };
 
 // A Linux target: what the kernel and its C library fix, and what the
@@ -53,6 +54,7 @@ PlatformExpectations LinuxRow(LinuxTarget row) {
       .untrappedFaults = std::move(row.untrappedFaults),
       .stackLimitOnTheEmulator = row.stackLimitOnTheEmulator,
       .addressSpaceLimitOnTheEmulator = row.addressSpaceLimitOnTheEmulator,
+      .integerDivideSignalOnTheEmulator = row.integerDivideSignalOnTheEmulator,
   };
 }
 
@@ -81,6 +83,7 @@ const std::vector<PlatformExpectations>& Table() {
           .untrappedFaults = {},
           .stackLimitOnTheEmulator = "",
           .addressSpaceLimitOnTheEmulator = "",
+          .integerDivideSignalOnTheEmulator = 0,  // an exception, no signal
       },
       // The same build under wine, which reports a Unix pipe without a reader as
       // ERROR_PIPE_NOT_CONNECTED, reads its input through its own server, where a waiting read
@@ -104,6 +107,7 @@ const std::vector<PlatformExpectations>& Table() {
           .untrappedFaults = {},
           .stackLimitOnTheEmulator = "",
           .addressSpaceLimitOnTheEmulator = "",
+          .integerDivideSignalOnTheEmulator = 0,  // an exception, no signal
       },
   };
   return table;

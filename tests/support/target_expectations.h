@@ -59,6 +59,10 @@ struct PlatformExpectations {
   // where it reaches the program.
   std::string_view stackLimitOnTheEmulator;
   std::string_view addressSpaceLimitOnTheEmulator;
+  // The signal by which an integer division by zero arrives under the emulator that runs the
+  // program, where it differs from the kernel's SIGFPE (qemu delivers MIPS's divide check, a
+  // trap instruction, as SIGTRAP): the signal a tracer sees.
+  int integerDivideSignalOnTheEmulator;
 };
 
 // The row of COORDENTRY_TARGET's target (support/run_target.h), "windows-wine" for the Windows

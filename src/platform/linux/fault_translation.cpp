@@ -115,6 +115,11 @@ ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
   // The compiler's trap, as an undefined instruction is on other processors.
   if (decoder::IsCodelessTrap(signal)) return At(signal, codes::kIllegalInstruction);
   if (SenderOf(signal) == SignalSource::kProgram) return RaisedFault(signal);
+  if (signal.number == SIGTRAP || signal.number == SIGFPE) {
+    if (const std::uint32_t code = decoder::TrapException(signal); code != 0) {
+      return At(signal, code);
+    }
+  }
   if (decoder::IsBreakpoint(signal)) return At(signal, codes::kBreakpoint);
   switch (signal.number) {
     case SIGFPE: return ArithmeticFault(signal);
@@ -137,5 +142,7 @@ ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
 [[gnu::weak]] bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
 [[gnu::weak]] bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
+
+[[gnu::weak]] std::uint32_t decoder::TrapException(const FaultSignal&) { return 0; }
 
 }  // namespace coordentry::platform

@@ -48,6 +48,12 @@ bool IsCodelessTrap(const FaultSignal& signal);
 // once the handler returns, rather than after it. Common: every fault does.
 bool ResumesAtTheFault(const FaultSignal& signal);
 
+// The exception code that the trap instruction at the faulting instruction
+// stands for by the processor's own convention, where it has one (MIPS's
+// divide check, a trap with the code 7, is a division by zero), else 0: the
+// translation then goes by the signal. Common: no trap has one.
+std::uint32_t TrapException(const FaultSignal& signal);
+
 // A privileged instruction arrives as an undefined one (SIGILL), told from
 // the others by its encoding, rather than as a protection fault (SIGSEGV).
 extern const bool kPrivilegedIsUndefined;

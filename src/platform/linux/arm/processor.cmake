@@ -9,3 +9,9 @@ coordentry_target(linux-armhf
   TRAP_SIGNAL SIGILL
   UNTRAPPED double-divide extended-divide extended-invalid
   ADDRESS_SPACE_NOTE "${armAddressSpaceNote}")
+# Soft-float: the software arithmetic alone, and no floating-point trap.
+coordentry_target(linux-armel
+  PROCESSORS armv5tel armv5te armel
+  TRAP_SIGNAL SIGILL
+  UNTRAPPED double-divide extended-divide extended-invalid
+  ADDRESS_SPACE_NOTE "${armAddressSpaceNote}")
