@@ -37,9 +37,11 @@ function(coordentry_target name)
   cmake_parse_arguments(PARSE_ARGV 1 entry "X87"
     "TRAP_SIGNAL;READ_SYSTEM_CALL;STACK_LIMIT_NOTE;ADDRESS_SPACE_NOTE;EMULATOR_DIVIDE_SIGNAL" "PROCESSORS;UNTRAPPED")
   set(where "${CMAKE_CURRENT_LIST_FILE}")
-  if(entry_UNPARSED_ARGUMENTS OR NOT entry_PROCESSORS OR NOT entry_TRAP_SIGNAL)
-    message(FATAL_ERROR "${where}: the target ${name} needs PROCESSORS and TRAP_SIGNAL, "
-      "and takes no '${entry_UNPARSED_ARGUMENTS}'")
+  if(entry_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${where}: the target ${name} takes no '${entry_UNPARSED_ARGUMENTS}'")
+  endif()
+  if(NOT entry_PROCESSORS OR NOT entry_TRAP_SIGNAL)
+    message(FATAL_ERROR "${where}: the target ${name} needs PROCESSORS and TRAP_SIGNAL")
   endif()
   get_property(targets GLOBAL PROPERTY COORDENTRY_TARGETS)
   if(name IN_LIST targets)
@@ -91,9 +93,9 @@ function(coordentry_find_processor_folder kernelFolder result)
   coordentry_read_manifests(${kernelFolder})
   get_property(target GLOBAL PROPERTY COORDENTRY_PROCESSOR_${CMAKE_SYSTEM_PROCESSOR})
   if(NOT target)
-    message(FATAL_ERROR "No signal decoder for the processor '${CMAKE_SYSTEM_PROCESSOR}': write "
-      "${kernelFolder}/${CMAKE_SYSTEM_PROCESSOR}/, its processor.cmake naming "
-      "${CMAKE_SYSTEM_PROCESSOR} (see src/README.md, Porting)")
+    message(FATAL_ERROR "No processor folder's manifest names the processor "
+      "'${CMAKE_SYSTEM_PROCESSOR}': name it in the entry of the folder that serves it, or write "
+      "${kernelFolder}/<processor>/ with its processor.cmake (see src/README.md, Porting)")
   endif()
   get_property(folder GLOBAL PROPERTY COORDENTRY_TARGET_${target}_FOLDER)
   set(${result} ${folder} PARENT_SCOPE)
