@@ -125,8 +125,9 @@ const PlatformExpectations& Find(std::string_view what,
     }
     found = &row;
   }
-  if (found == nullptr)
+  if (found == nullptr) {
     throw std::invalid_argument("no expectations for the target " + std::string(what));
+  }
   return *found;
 }
 

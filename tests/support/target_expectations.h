@@ -59,9 +59,9 @@ struct PlatformExpectations {
   // where it reaches the program.
   std::string_view stackLimitOnTheEmulator;
   std::string_view addressSpaceLimitOnTheEmulator;
-  // The signal by which an integer division by zero arrives under the emulator that runs the
-  // program, where it differs from the kernel's SIGFPE (qemu delivers MIPS's divide check, a
-  // trap instruction, as SIGTRAP): the signal a tracer sees.
+  // The signal by which an integer division by zero reaches a tracer of the program as the
+  // test command runs it: the kernel's SIGFPE, unless its emulator differs (qemu delivers MIPS's
+  // divide check, a trap instruction, as SIGTRAP); none on Windows.
   int integerDivideSignalOnTheEmulator;
 };
 
