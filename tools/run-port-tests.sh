@@ -7,6 +7,7 @@
 # build against it, and its Debian package checked and run. Needs the host
 # build in build/ (tools/run-tests.sh makes it first); installs the cross
 # compilers and emulators that the toolchain files name, where missing.
+# Given preset names, runs those alone.
 source "$(dirname "$0")/common.sh"
 
 # libgtest-dev holds the GoogleTest sources that the cross builds compile.
@@ -25,6 +26,14 @@ for preset in json.load(open("CMakePresets.json"))["configurePresets"]:
   if grep -q 'linux-cross\.cmake' "$toolchain"; then echo "$preset $toolchain"; fi
 done)
 ((${#ports[@]})) || { echo "no Linux cross preset in CMakePresets.json" >&2; exit 1; }
+if (($#)); then
+  chosen=()
+  for name in "$@"; do
+    for port in "${ports[@]}"; do [[ ${port% *} != "$name" ]] || chosen+=("$port"); done
+    [[ " ${chosen[*]} " == *" $name "* ]] || { echo "no Linux cross preset $name" >&2; exit 1; }
+  done
+  ports=("${chosen[@]}")
+fi
 
 packages=()
 for port in "${ports[@]}"; do

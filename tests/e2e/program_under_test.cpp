@@ -35,9 +35,10 @@ const Command& ProgramCommand() {
 
 const PlatformExpectations& Platform() {
   static const PlatformExpectations chosen = [] {
-    PlatformExpectations row = ExpectationsOf(Target());
+    PlatformExpectations row =
+        ExpectationsOf(TargetIsWindows() && RunsUnderWine() ? "windows-wine" : Target());
     if (row.target == "linux") row.x87Arithmetic = kBuiltWithTheX87;
-    return TargetIsWindows() && RunsUnderWine() ? UnderWine(row) : row;
+    return row;
   }();
   return chosen;
 }

@@ -303,7 +303,11 @@ struct TracedRun {
 }
 
 // Runs the program with `fault` under a tracer that passes every signal on, as
-// strace does.
+// strace -f does: every thread is traced, for the signal that ends the
+// process may be taken by any thread that does not block it (qemu's
+// user-mode emulation ends by sending its process the signal while its main
+// thread blocks every signal, and its second thread leaves SIGILL, SIGFPE and
+// SIGSEGV unblocked).
 TracedRun ProvokeUnderATracer(std::string_view fault) {
   Command command = ProgramCommand();
   command.emplace_back(fault);
@@ -326,8 +330,9 @@ TracedRun ProvokeUnderATracer(std::string_view fault) {
   for (;;) {
     readError();
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) {
+    if (const pid_t thread = waitpid(-1, &status, WNOHANG | __WALL); thread > 0) {
       if (!WIFSTOPPED(status)) {
+        if (thread != child) continue;  // another thread's end
         SetEnd(traced.run, status);
         break;
       }
@@ -335,10 +340,13 @@ TracedRun ProvokeUnderATracer(std::string_view fault) {
       if (!execSeen && passed == SIGTRAP) {
         execSeen = true;  // the exec's own stop, no signal of the program's
         passed = 0;
+        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACECLONE);
+      } else if (status >> 16 != 0 || (thread != child && passed == SIGSTOP)) {
+        passed = 0;  // a new thread's event, or its first stop
       } else {
         traced.stops.push_back(passed);
       }
-      ptrace(PTRACE_CONT, child, nullptr, passed);
+      ptrace(PTRACE_CONT, thread, nullptr, passed);
       continue;
     }
     if (std::chrono::steady_clock::now() > deadline) {
@@ -379,7 +387,7 @@ TEST(ProcessorFaults, UnderATracerTheProcessStopsOnTheSignalAndEndsByIt) {
   } cases[] = {
       {"divide-helper", SIGFPE},
       {"write-violation", SIGSEGV},
-      {"integer-divide", SIGFPE},
+      {"integer-divide", ExpectationsOf(Target()).integerDivideSignalOnTheEmulator},
       {"compiler-trap", ExpectationsOf(Target()).trapSignal},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 // What each target the suites run against differs in, one row a target:
 // the end-to-end suite, the processor-fault test and the unit tests all read
-// it. A new target is one row.
+// it. A Linux target's row is made from its processor folder's manifest
+// (src/platform/linux/<processor>/processor.cmake); Windows and Windows under
+// wine have a row each.
 #pragma once
 
 #include <optional>
@@ -14,9 +16,8 @@ namespace coordentry::test_support {
 struct PlatformExpectations {
   std::string_view target;  // the target's name, as COORDENTRY_TARGET gives it
   // The CMAKE_SYSTEM_PROCESSOR values of the builds for it, by which the unit tests, built for
-  // the processor they run on, find their row. They repeat those of the processor's
-  // processor.cmake, since the build knows its processor but not its target, and one folder
-  // may serve two targets (x86's serves x86-64 and i686).
+  // the processor they run on, find their row: the build knows its processor but not its
+  // target, and one folder may serve two targets (x86's serves x86-64 and i686).
   std::vector<std::string_view> processors;
   std::string moduleName;   // the executable's file name in the report
   int brokenPipeWriteCode;  // a write to a pipe whose reader has gone
@@ -58,17 +59,19 @@ struct PlatformExpectations {
   // where it reaches the program.
   std::string_view stackLimitOnTheEmulator;
   std::string_view addressSpaceLimitOnTheEmulator;
+  // The signal by which an integer division by zero reaches a tracer of the program as the
+  // test command runs it: the kernel's SIGFPE, unless its emulator differs (qemu delivers MIPS's
+  // divide check, a trap instruction, as SIGTRAP); none on Windows.
+  int integerDivideSignalOnTheEmulator;
 };
 
-// The row of COORDENTRY_TARGET's target (support/run_target.h); a target
-// without a row is a failure of the suite's set-up, thrown as one.
+// The row of COORDENTRY_TARGET's target (support/run_target.h), "windows-wine" for the Windows
+// build under wine; a target without a row, or a name that two rows claim, is a failure of the
+// suite's set-up, thrown as one.
 const PlatformExpectations& ExpectationsOf(std::string_view target);
 
 // The row of the target whose builds have this CMAKE_SYSTEM_PROCESSOR, for
 // a suite built for the processor it runs on.
 const PlatformExpectations& ExpectationsOfProcessor(std::string_view processor);
-
-// The Windows build run under wine, which differs from Windows itself.
-PlatformExpectations UnderWine(PlatformExpectations windows);
 
 }  // namespace coordentry::test_support

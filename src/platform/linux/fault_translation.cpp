@@ -126,6 +126,11 @@ ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
   // The compiler's trap, as an undefined instruction is on other processors.
   if (decoder::IsCodelessTrap(signal)) return At(signal, codes::kIllegalInstruction);
   if (SenderOf(signal) == SignalSource::kProgram) return RaisedFault(signal);
+  if (signal.number == SIGTRAP || signal.number == SIGFPE) {
+    if (const std::uint32_t code = decoder::TrapException(signal); code != 0) {
+      return At(signal, code);
+    }
+  }
   if (decoder::IsBreakpoint(signal)) return At(signal, codes::kBreakpoint);
   switch (signal.number) {
     case SIGFPE: return ArithmeticFault(signal);
@@ -138,5 +143,21 @@ ProcessorException kernel::TranslateFault(const FaultSignal& signal) {
 std::uintptr_t kernel::InterruptedStackPointer(const FaultSignal& signal) {
   return decoder::StackPointer(signal);
 }
+
+// The common answers of signal_decoder.h, weak so that a processor's folder
+// may replace each with its own.
+[[gnu::weak]] std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
+  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
+}
+
+[[gnu::weak]] bool decoder::IsBreakpoint(const FaultSignal& signal) {
+  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
+}
+
+[[gnu::weak]] bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
+
+[[gnu::weak]] bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
+
+[[gnu::weak]] std::uint32_t decoder::TrapException(const FaultSignal&) { return 0; }
 
 }  // namespace coordentry::platform

@@ -114,28 +114,14 @@ decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   return a64::WritesMemory(instruction) ? Access::Write : Access::Read;
 }
 
-std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
-  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
-}
-
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
   std::uint32_t instruction;
   return InstructionAt(FaultingInstruction(signal), instruction) &&
          a64::IsSystemInstruction(instruction);
 }
 
-bool decoder::IsBreakpoint(const FaultSignal& signal) {
-  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
-}
-
 // A system instruction that user code may not run is an undefined one to the
 // kernel: it arrives as SIGILL, told from the others by its encoding.
 const bool decoder::kPrivilegedIsUndefined = true;
-
-// Every trap arrives with a code of the kernel's.
-bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
-
-// Every fault, a trap as well, stops at its instruction.
-bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
 
 }  // namespace coordentry::platform

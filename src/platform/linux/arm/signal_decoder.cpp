@@ -68,25 +68,12 @@ decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   return write ? Access::Write : Access::Read;
 }
 
-std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
-  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
-}
-
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
   Instruction instruction;
   if (!InstructionAt(signal, instruction)) return false;
   return InThumb(signal) ? arm::ThumbIsPrivileged(instruction.first, instruction.second)
                          : arm::ArmIsPrivileged(instruction.first);
 }
-
-bool decoder::IsBreakpoint(const FaultSignal& signal) {
-  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
-}
-
-bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
-
-// Every fault, a trap as well, stops at its instruction.
-bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
 
 // The system coprocessors are undefined to user code: SIGILL, told from the
 // others by the encoding.

@@ -70,15 +70,6 @@ std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
 // A privileged instruction has a signal code of its own.
 bool decoder::IsPrivilegedInstruction(const FaultSignal&) { return false; }
 
-bool decoder::IsBreakpoint(const FaultSignal& signal) {
-  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
-}
-
-bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
-
-// Every fault, a trap as well, stops at its instruction.
-bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
-
 const bool decoder::kPrivilegedIsUndefined = false;
 
 }  // namespace coordentry::platform

@@ -45,24 +45,11 @@ decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   return riscv64::WritesMemory(instruction) ? Access::Write : Access::Read;
 }
 
-std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
-  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
-}
-
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
   std::uint32_t instruction;
   return InstructionAt(FaultingInstruction(signal), instruction) &&
          riscv64::IsPrivileged(instruction);
 }
-
-bool decoder::IsBreakpoint(const FaultSignal& signal) {
-  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
-}
-
-bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
-
-// Every fault, a trap as well, stops at its instruction.
-bool decoder::ResumesAtTheFault(const FaultSignal&) { return true; }
 
 // The supervisor's instructions and registers are undefined to user code:
 // SIGILL, told from the others by the encoding.

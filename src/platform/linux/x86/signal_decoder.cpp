@@ -107,24 +107,13 @@ decoder::Access decoder::AccessOf(const FaultSignal& signal) {
   return (error & 2) != 0 ? Access::Write : Access::Read;
 }
 
-std::uintptr_t decoder::AccessedAddress(const FaultSignal& signal) {
-  return reinterpret_cast<std::uintptr_t>(signal.info.si_addr);
-}
-
 bool decoder::IsPrivilegedInstruction(const FaultSignal& signal) {
   return IsPrivilegedAt(InstructionPointer(signal.context));
-}
-
-bool decoder::IsBreakpoint(const FaultSignal& signal) {
-  return signal.number == SIGTRAP && signal.info.si_code != TRAP_TRACE;
 }
 
 // User code that runs a privileged instruction meets a general-protection
 // fault (SIGSEGV), never an undefined-instruction one (SIGILL).
 const bool decoder::kPrivilegedIsUndefined = false;
-
-// Every trap arrives with a code of the kernel's.
-bool decoder::IsCodelessTrap(const FaultSignal&) { return false; }
 
 // A breakpoint resumes after int3; every other fault at its instruction.
 bool decoder::ResumesAtTheFault(const FaultSignal& signal) { return !IsBreakpoint(signal); }
