@@ -229,33 +229,35 @@ def instructions(build, soft_build):
 
 
 def curve(build, sizes):
-    print("==== 3. Time per triangle by count, coordentry beside the platform floor")
-    print(f"{'triangles':>10s} {'rounds':>6s} {'ns/triangle':>11s} {'floor ns':>9s} {'own ns':>7s} "
-          f"{'ratio':>6s} {'peak MiB':>9s} {'table MiB':>9s} {'in 2 MiB':>8s} {'peak - that':>11s} "
-          f"{'faults':>7s}")
+    print("==== 3. Time per triangle by count: coordentry, the limit program and the platform floor")
+    print(f"{'triangles':>10s} {'rounds':>6s} {'ns/triangle':>11s} {'limit ns':>8s} {'floor ns':>8s} "
+          f"{'own ns':>6s} {'/limit':>6s} {'/floor':>6s} {'peak MiB':>8s} {'table MiB':>9s} "
+          f"{'in 2 MiB':>8s} {'peak - that':>11s} {'faults':>6s}")
     program = os.path.join(build, "coordentry")
+    limit = os.path.join(build, "limit_dialogue")
     for triangles in sizes:
         count = int(os.environ.get("CURVE_ROUNDS", "5" if triangles < 10**7 else "3"))
         input_path = make_input(build, triangles)
-        out_program = os.path.join(build, "out-curve-coordentry.txt")
-        out_floor = os.path.join(build, "out-curve-floor.txt")
-        spawn(build, [program], input_path, out_program)
+        outputs = {n: os.path.join(build, f"out-curve-{n}.txt") for n in ("coordentry", "limit", "floor")}
+        spawn(build, [program], input_path, outputs["coordentry"])
         commands = {
-            "coordentry": ([program], input_path, out_program),
-            "platform-floor": floor_command(build, input_path, out_floor, out_program),
+            "coordentry": ([program], input_path, outputs["coordentry"]),
+            "limit": ([limit], input_path, outputs["limit"]),
+            "platform-floor": floor_command(build, input_path, outputs["floor"], outputs["coordentry"]),
         }
         samples = rounds(build, commands, count)
-        wall = median([s[0] for s in samples["coordentry"]])
-        floor = median([s[0] for s in samples["platform-floor"]])
+        per = {name: median([s[0] for s in runs]) / triangles * 1e9 for name, runs in samples.items()}
         own = median([c[0] - f[0] for c, f in zip(samples["coordentry"], samples["platform-floor"])])
         peak = median([s[3] for s in samples["coordentry"]]) / 1024
         faults = median([s[5] for s in samples["coordentry"]])
         table = (triangles + 1) * SLOT_BYTES / 2**20
         rounded = math.ceil((triangles + 1) * SLOT_BYTES / HUGE_PAGE) * HUGE_PAGE / 2**20
-        print(f"{triangles:>10d} {count:>6d} {wall / triangles * 1e9:>11.1f} {floor / triangles * 1e9:>9.1f} "
-              f"{own / triangles * 1e9:>7.1f} {paired_ratio(samples, 'coordentry', 'platform-floor'):>6.3f} "
-              f"{peak:>9.1f} {table:>9.1f} {rounded:>8.0f} {peak - rounded:>11.1f} {faults:>7.0f}")
-        for path in (out_program, out_floor):
+        print(f"{triangles:>10d} {count:>6d} {per['coordentry']:>11.1f} {per['limit']:>8.1f} "
+              f"{per['platform-floor']:>8.1f} {own / triangles * 1e9:>6.1f} "
+              f"{paired_ratio(samples, 'coordentry', 'limit'):>6.3f} "
+              f"{paired_ratio(samples, 'coordentry', 'platform-floor'):>6.3f} "
+              f"{peak:>8.1f} {table:>9.1f} {rounded:>8.0f} {peak - rounded:>11.1f} {faults:>6.0f}")
+        for path in outputs.values():
             os.remove(path)
         if triangles >= 10**7:
             os.remove(input_path)
