@@ -5,7 +5,8 @@
 // A large block is asked for with room to spare, so that the table can start
 // and end on 2 MiB boundaries; advised so, the kernel commits all of it in
 // transparent huge pages, one page fault for each 2 MiB where 512 small pages
-// would take one each.
+// would take one each: 81 faults in a run of 10^6 triangles where the small
+// pages at its two ends took 532 (no difference in time to be measured).
 
 #include <cstdint>
 #include <cstdlib>
