@@ -1,9 +1,9 @@
 /* Runs one command from a file to a file and prints its wall time, its user
- * and system time and its peak resident memory, as the kernel counts them
- * for the child:
+ * and system time, its peak resident memory and its page faults, as the
+ * kernel counts them for the child:
  *   timed_run STDIN STDOUT STDERR PROGRAM [ARGUMENTS...]
  * (STDERR "-" keeps the launcher's own) prints one line:
- *   WALL_SECONDS USER_SECONDS SYSTEM_SECONDS PEAK_KIB EXIT_STATUS
+ *   WALL_SECONDS USER_SECONDS SYSTEM_SECONDS PEAK_KIB EXIT_STATUS PAGE_FAULTS
  * A child's peak resident memory starts from that of the process that
  * spawned it, so the spawning is left to this small program. */
 #define _GNU_SOURCE
@@ -48,7 +48,7 @@ int main(int argc, char **argv) {
   clock_gettime(CLOCK_MONOTONIC, &end);
   double wall = (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9;
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  printf("%.6f %.6f %.6f %ld %d\n", wall, seconds(usage.ru_utime), seconds(usage.ru_stime),
-         usage.ru_maxrss, code);
+  printf("%.6f %.6f %.6f %ld %d %ld\n", wall, seconds(usage.ru_utime), seconds(usage.ru_stime),
+         usage.ru_maxrss, code, usage.ru_minflt + usage.ru_majflt);
   return 0;
 }

@@ -1,28 +1,13 @@
+// The output blocks: opening standard output, the hand-overs, the whole
+// append rule beneath the short paths of output.h. Portable.
 #include "console/output.h"
 
 #include <cstring>
 
-#include "console/channel_bytes.h"
 #include "console/decimal.h"
 #include "console/io_status.h"
-#include "platform/platform.h"
 
 namespace coordentry {
-namespace {
-
-// The one output stream of the process. Between operations fewer than
-// kBlockSize bytes are pending; a block that becomes full is handed over at once.
-struct OutputStream {
-  bool open = false;
-  platform::Handle handle = platform::kNoHandle;
-  bool characterDevice = false;
-  std::uint32_t pending = 0;
-  unsigned char block[kBlockSize] = {};
-};
-
-OutputStream gOutput;
-
-}  // namespace
 
 void ResetOutputStream() { gOutput = OutputStream{}; }
 
@@ -82,34 +67,33 @@ void CopyIntoBlocks(OutputStream& out, const char* bytes, std::size_t count) {
   out.pending += static_cast<std::uint32_t>(count - copied);
 }
 
-void Append(OutputStream& out, const char* bytes, std::size_t count) {
-  if (!out.open && !Open(out)) return;
-  CopyIntoBlocks(out, bytes, count);
-}
-
 }  // namespace
 
-void WriteText(std::string_view text) { Append(gOutput, text.data(), text.size()); }
+void AppendBytes(const char* bytes, std::size_t count) {
+  if (!gOutput.open && !Open(gOutput)) return;
+  CopyIntoBlocks(gOutput, bytes, count);
+}
+
+void HandOverPending() { HandOverOrRecord(gOutput); }
 
 // A number's text is formed in full in a scratch area of this size, then
-// appended as one piece.
+// appended as one piece, unless the block has room for the longest number
+// with a byte to spare: then its digits are formed where they belong, the
+// same bytes with no block becoming full (10 instructions a triangle fewer).
 constexpr std::size_t kNumberScratch = 32;
 static_assert(kNumberScratch >= kLongestDecimal);
 
 void WriteNumber(std::int64_t value) {
+  OutputStream& out = gOutput;
+  if (out.open && kLongestDecimal < kBlockSize - out.pending) {
+    char* start = reinterpret_cast<char*>(out.block + out.pending);
+    out.pending += static_cast<std::uint32_t>(FormatDecimalAt(value, start));
+    return;
+  }
   char digits[kNumberScratch];
   char* end = digits + sizeof digits;
   char* start = FormatDecimal(value, end);
-  Append(gOutput, start, static_cast<std::size_t>(end - start));
-}
-
-void EndLine() {
-  Append(gOutput, kLineEnd, kLineEndLength);
-  FlushOutput();
-}
-
-void FlushOutput() {
-  if (gOutput.open && gOutput.characterDevice) HandOverOrRecord(gOutput);
+  AppendBytes(start, static_cast<std::size_t>(end - start));
 }
 
 void DrainOutput() {

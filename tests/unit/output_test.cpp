@@ -80,6 +80,35 @@ TEST(Output, NumbersInPlainDecimal) {
   }
 }
 
+// Where the block's room for a number runs out: its digits formed in place
+// or in the scratch area, the block full exactly at the last digit or
+// handed over in the middle of the number, the bytes and the calls the same.
+TEST(Output, ANumberAtTheBlocksEnd) {
+  struct Case {
+    std::size_t pendingBefore;
+    std::int64_t value;
+    std::vector<std::size_t> writes;  // before the drain
+  };
+  const Case cases[] = {
+      {107, INT64_MIN, {}},      // 21 bytes of room: in place, 127 pending
+      {108, INT64_MIN, {128}},   // the last digit fills the block
+      {109, INT64_MIN, {128}},   // full in the middle, one digit left over
+      {108, 4294967295, {}},     // a short number where the longest would not fit
+      {118, 4294967295, {128}},  // exactly full
+      {127, 7, {128}},          {0, INT64_MAX, {}},
+  };
+  for (const Case& c : cases) {
+    platform::Script& script = FreshProcess();
+    const std::string head(c.pendingBefore, 'h');
+    WriteText(head);
+    WriteNumber(c.value);
+    EXPECT_EQ(WriteSizes(script), c.writes) << c.pendingBefore << " " << c.value;
+    WriteText("t");
+    DrainOutput();
+    EXPECT_EQ(script.Output(), head + std::to_string(c.value) + "t") << c.pendingBefore;
+  }
+}
+
 TEST(Output, MissingStandardOutputSets105OnEveryAppend) {
   platform::Script& script = FreshProcess();
   script.outputRefusals = 1000;
