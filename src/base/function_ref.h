@@ -1,8 +1,6 @@
-// A reference to something callable, for a call that runs it before it
-// returns: it owns nothing and obtains no memory, so the fault paths can hand
-// their steps around with it. The callable must outlive the reference.
-//
-// Portable: no operating system, no processor.
+// Portable: a reference to something callable, for a call that runs it before
+// it returns: it owns nothing and obtains no memory, so the fault paths can
+// hand their steps around with it. The callable must outlive the reference.
 #pragma once
 
 #include <memory>

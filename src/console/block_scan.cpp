@@ -1,3 +1,4 @@
+// Portable: the scan of an input block for the bytes that end a token.
 #include "console/block_scan.h"
 
 #include "console/byte_order.h"

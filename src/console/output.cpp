@@ -1,3 +1,5 @@
+// Portable: standard output, its one stream and block, the write statements
+// and the flushes.
 #include "console/output.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// Standard output: the prompts, collected in one block of 128 bytes.
+// Portable: standard output, the prompts collected in one block (kBlockSize bytes).
 #pragma once
 
 #include <cstdint>

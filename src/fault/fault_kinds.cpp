@@ -1,4 +1,4 @@
-// The fault kinds' messages. Portable.
+// Portable: a fault's message, copied when the fault is made.
 #include "fault/fault_kinds.h"
 
 #include "base/copy_text.h"

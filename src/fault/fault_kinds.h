@@ -1,6 +1,6 @@
-// The fault kinds: a class tree rooted at Exception. Each kind has its class
-// name, which the fault report prints, and a message fixed when it is made.
-// Portable.
+// Portable: the fault kinds, a class tree rooted at Exception. Each kind has
+// its class name, which the fault report prints, and a message fixed when it
+// is made.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Raising, delivering and catching faults. Portable.
+// Portable: raising, delivering and catching faults.
 #include "fault/raise.h"
 
 #include <csetjmp>

@@ -1,10 +1,8 @@
-// What a processor's folder (linux/<processor>/) tells about a fault signal
-// on Linux, for the kernel's translation (linux/fault_translation.cpp). Each
-// decoder takes the facts from wherever its processor puts them: the saved
-// registers of the context, the kernel's fault record beside them, or the
-// signal's siginfo.
-//
-// Linux: the context is Linux's ucontext_t for the processor.
+// Linux: what a processor's folder (linux/<processor>/) tells about a fault
+// signal, for the kernel's translation (linux/fault_translation.cpp). Each
+// decoder takes the facts from wherever its processor puts them, in Linux's
+// ucontext_t for the processor: the saved registers of the context, the
+// kernel's fault record beside them, or the signal's siginfo.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Processor faults on Windows: the trap, the last-chance filter and the
-// report's stack. Windows code for the x86 family: the trap redirects an x86
-// thread context.
+// Windows: processor faults, the trap, the last-chance filter and the report's
+// stack, for the x86 family: the trap redirects an x86 thread context.
 //
 // A processor fault arrives as a structured exception. The trap is the
 // process's unhandled-exception filter: it sees only exceptions that no

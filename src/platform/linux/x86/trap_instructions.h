@@ -1,5 +1,6 @@
-// The instructions that fault in user code on x86 (32- and 64-bit), for the program that provokes
-// each fault (tests/faults/provoke_fault.cpp).
+// Linux + processor: the instructions that fault in user code on x86 (32- and
+// 64-bit), for the program that provokes each fault
+// (tests/faults/provoke_fault.cpp).
 #pragma once
 
 // As assembler text, which the program places at the symbols that mark them.
