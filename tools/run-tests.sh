@@ -7,7 +7,8 @@
 # and short fuzz runs, the Linux builds for other processors and their
 # packages, the Windows build and its zip under wine, and last two builds of
 # the release package and of the Windows program compared byte for byte, and
-# the layout of every C++ file and the scope each source file opens with.
+# the layout of every C++ file, the scope each source file opens with and
+# clang-tidy's analysis of the sources.
 # Each build is a preset of CMakePresets.json. Installs what a fresh machine
 # lacks with apt-get.
 source "$(dirname "$0")/common.sh"
@@ -60,5 +61,8 @@ tools/check-reproducible.sh
 stage "The layout of every C++ file (.clang-format), the scope each source file opens with"
 tools/check-format.sh
 tools/check-scopes.sh
+
+stage "Static analysis of src/ on each build's compile database (.clang-tidy)"
+tools/check-tidy.sh
 
 stage "All tests passed"

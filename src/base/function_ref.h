@@ -24,6 +24,7 @@ class FunctionRef<Result(Arguments...)> {
  public:
   // Implicit, so that a lambda or a function pointer is passed as it is.
   template <ReferableAs<FunctionRef, Result, Arguments...> Callable>
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): ReferableAs keeps FunctionRef out
   FunctionRef(Callable&& callable)
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
         call_(&Call<std::remove_reference_t<Callable>>) {}

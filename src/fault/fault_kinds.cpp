@@ -5,6 +5,6 @@
 
 namespace coordentry {
 
-Exception::Exception(const char* message) { CopyText(message_, sizeof message_, message); }
+Exception::Exception(const char* message) noexcept { CopyText(message_, sizeof message_, message); }
 
 }  // namespace coordentry

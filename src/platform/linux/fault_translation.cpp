@@ -16,7 +16,7 @@ namespace {
 namespace codes = exception_codes;
 
 // A stack overflow is a fault this close to the stack pointer.
-constexpr std::uintptr_t kStackReach = 64 * 1024;
+constexpr std::uintptr_t kStackReach = std::uintptr_t{64} * 1024;
 
 std::uint32_t FloatingPointCode(int signalCode) {
   switch (signalCode) {

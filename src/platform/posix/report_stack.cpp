@@ -44,6 +44,7 @@ void native::RunOnReportStack(FunctionRef<void()> body) {
   gReportContext.uc_link = &gCallerContext;
   makecontext(&gReportContext, EnterReportStack, 0);
   swapcontext(&gCallerContext, &gReportContext);
+  gReportBody = nullptr;  // the body lived on the caller's stack
 }
 
 }  // namespace coordentry::platform

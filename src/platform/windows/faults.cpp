@@ -79,10 +79,9 @@ void ClearFloatingPointState(CONTEXT& context) {
 // Makes the thread go on in DeliverFault, on the fault stack, as if called
 // there: a zero return address and no frame above it.
 void RedirectToSink(CONTEXT& context) {
-  auto top = reinterpret_cast<std::uintptr_t>(gFaultStack + sizeof gFaultStack);
-  top -= sizeof(DWORD);
-  *reinterpret_cast<DWORD*>(top) = 0;
-  context.Esp = static_cast<DWORD>(top);
+  unsigned char* const top = gFaultStack + sizeof gFaultStack - sizeof(DWORD);
+  std::memset(top, 0, sizeof(DWORD));
+  context.Esp = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(top));
   context.Ebp = 0;
   context.Eip = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(&DeliverFault));
   ClearFloatingPointState(context);
