@@ -36,6 +36,8 @@ print(compiler, len({e["file"] for e in entries if re.search(sys.argv[2], e["fil
 ' "$1" "$2"
 }
 
+# The files of src/ as a regular expression.
+source_root=$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$PWD/src/")
 failed=()
 for build in "${builds[@]}"; do
   preset=${build%% *}
@@ -43,7 +45,7 @@ for build in "${builds[@]}"; do
   started=$SECONDS
   folder=$(cmake --preset "$preset" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON |
     sed -n 's/^-- Build files have been written to: //p')
-  read -r compiler count < <(database_files "$folder" "$PWD/src/$files")
+  read -r compiler count < <(database_files "$folder" "$source_root($files)")
   ((count)) || { echo "$preset: no file of src/ in $folder/compile_commands.json" >&2; exit 1; }
   # Clang is given the C++ library of the build's own compiler: it finds a
   # Linux cross compiler's by itself, but not MinGW's.
@@ -53,7 +55,7 @@ for build in "${builds[@]}"; do
   done < <("$compiler" -x c++ -E -v /dev/null 2>&1 | sed -n 's/^ \(.*\/c++[^ ]*\)$/\1/p')
   printf '\n== %s: %d files (%s)\n' "$preset" "$count" "$(basename "$compiler")"
   if ! run-clang-tidy -quiet -j "$CMAKE_BUILD_PARALLEL_LEVEL" -p "$folder" "${library[@]}" \
-    "$PWD/src/$files" | sed 's/\x1b\[[0-9;]*m//g'; then
+    "$source_root($files)" | sed 's/\x1b\[[0-9;]*m//g'; then
     failed+=("$preset")
   fi
   printf '== %s: %d s\n' "$preset" $((SECONDS - started))
