@@ -34,8 +34,8 @@ void* native::ObtainZeroedBlock(std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + bytes;
-    unsigned char* const first = static_cast<unsigned char*>(block) + (start - (end - bytes));
-    madvise(first, end - start, MADV_HUGEPAGE);
+    const std::uintptr_t offset = start - reinterpret_cast<std::uintptr_t>(block);
+    madvise(static_cast<unsigned char*>(block) + offset, end - start, MADV_HUGEPAGE);
   }
 #endif
   return block;
