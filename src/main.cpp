@@ -1,5 +1,6 @@
-// coordentry: asks for a square's corners and N triangles, keeps the values.
-// Portable: start-up, then the dialogue under the top-level fault handler.
+// Portable: the entry point of coordentry, which asks for a square's corners
+// and N triangles and keeps the values: start-up, then the dialogue under the
+// top-level fault handler.
 #include "dialogue/dialogue.h"
 #include "fault/top_level.h"
 

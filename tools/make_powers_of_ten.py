@@ -42,9 +42,8 @@ def table(name, exponents):
 
 def main():
     out = [
+        "// Portable: the powers of ten, each the x87 extended value nearest it, as its bits.",
         "// Made by tools/make_powers_of_ten.py; do not edit.",
-        "// Each entry is the x87 extended value nearest the power of ten, as its bits.",
-        "// Portable: numbers only.",
         "#pragma once",
         "",
         '#include "processor/soft/soft_extended.h"',

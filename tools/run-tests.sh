@@ -7,7 +7,8 @@
 # and short fuzz runs, the Linux builds for other processors and their
 # packages, the Windows build and its zip under wine, and last two builds of
 # the release package and of the Windows program compared byte for byte, and
-# the layout of every C++ file.
+# the layout of every C++ file, the scope each source file opens with and
+# clang-tidy's analysis of the sources.
 # Each build is a preset of CMakePresets.json. Installs what a fresh machine
 # lacks with apt-get.
 source "$(dirname "$0")/common.sh"
@@ -57,7 +58,11 @@ tools/run-windows-tests.sh
 stage "Reproducible builds: the release package and the Windows program built again"
 tools/check-reproducible.sh
 
-stage "The layout of every C++ file (.clang-format)"
+stage "The layout of every C++ file (.clang-format), the scope each source file opens with"
 tools/check-format.sh
+tools/check-scopes.sh
+
+stage "Static analysis of src/ on each build's compile database (.clang-tidy)"
+tools/check-tidy.sh
 
 stage "All tests passed"

@@ -1,7 +1,5 @@
-// The program's one bounded copy: a text copied into a buffer of fixed room,
-// cut off where it does not fit and always ended by a zero.
-//
-// Portable: no operating system, no processor.
+// Portable: the program's one bounded copy, a text copied into a buffer of
+// fixed room, cut off where it does not fit and always ended by a zero.
 #pragma once
 
 #include <cstddef>

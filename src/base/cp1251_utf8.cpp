@@ -1,4 +1,4 @@
-// Code page 1251 against UTF-8. Portable.
+// Portable: code page 1251 against UTF-8.
 #include "base/cp1251_utf8.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// Code page 1251 against UTF-8, for a terminal that speaks UTF-8 while the
-// program speaks code page 1251: the bytes it writes are shown as the Cyrillic
-// text they stand for, and what the operator types arrives one byte a
-// character. Portable.
+// Portable: code page 1251 against UTF-8, for a terminal that speaks UTF-8
+// while the program speaks code page 1251: the bytes it writes are shown as
+// the Cyrillic text they stand for, and what the operator types arrives one
+// byte a character.
 #pragma once
 
 #include <cstddef>

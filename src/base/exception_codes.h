@@ -1,6 +1,6 @@
-// The operating system's exception codes, as Windows numbers them. Every
-// backend reports a processor fault under one of these codes, and the fault
-// table turns each into its fault kind. Portable: numbers only.
+// Portable: the operating system's exception codes, as Windows numbers them;
+// numbers only. Every backend reports a processor fault under one of these
+// codes, and the fault table turns each into its fault kind.
 #pragma once
 
 #include <cstdint>

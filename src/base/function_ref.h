@@ -1,8 +1,6 @@
-// A reference to something callable, for a call that runs it before it
-// returns: it owns nothing and obtains no memory, so the fault paths can hand
-// their steps around with it. The callable must outlive the reference.
-//
-// Portable: no operating system, no processor.
+// Portable: a reference to something callable, for a call that runs it before
+// it returns: it owns nothing and obtains no memory, so the fault paths can
+// hand their steps around with it. The callable must outlive the reference.
 #pragma once
 
 #include <memory>
@@ -26,6 +24,7 @@ class FunctionRef<Result(Arguments...)> {
  public:
   // Implicit, so that a lambda or a function pointer is passed as it is.
   template <ReferableAs<FunctionRef, Result, Arguments...> Callable>
+  // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): ReferableAs keeps FunctionRef out
   FunctionRef(Callable&& callable)
       : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
         call_(&Call<std::remove_reference_t<Callable>>) {}

@@ -1,3 +1,4 @@
+// Portable: the scan of an input block for the bytes that end a token.
 #include "console/block_scan.h"
 
 #include "console/byte_order.h"
@@ -29,7 +30,7 @@ BlockScan ScanBlock(const unsigned char* block, unsigned count) {
   constexpr std::uint64_t kGather = 0x0102040810204080;
   BlockBits stops{}, endBytes{};
   for (unsigned w = 0; w < kBlockSize / 8; ++w) {
-    const auto word = LoadLittleEndian<std::uint64_t, order>(block + 8 * w);
+    const auto word = LoadLittleEndian<std::uint64_t, order>(block + std::size_t{8} * w);
     // EndsToken, a byte at a time: the high bit is set for a byte above the
     // last stop byte, either its own high bit or, since its low seven bits
     // reach the next byte value, a carry (which cannot run into the next

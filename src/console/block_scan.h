@@ -1,6 +1,6 @@
-// The input block's bytes classified all at once, one bit a byte: which of
-// them end a token, so that a token's start and end are each found with a
-// count of zero bits instead of a loop over its bytes.
+// Portable: the input block's bytes classified all at once, one bit a byte:
+// which of them end a token, so that a token's start and end are each found
+// with a count of zero bits instead of a loop over its bytes.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-// Words loaded from bytes in one order on every machine: byte k of the
-// loaded bytes lands in bits 8k to 8k + 7, as on a little-endian machine.
-// The machine's byte order is a parameter, so that a test can run a word
-// path as a machine of the other order would run it.
+// Portable: words loaded from bytes in one order on every machine: byte k of
+// the loaded bytes lands in bits 8k to 8k + 7, as on a little-endian machine.
+// The machine's byte order is a parameter, so that a test can run a word path
+// as a machine of the other order would run it.
 #pragma once
 
 #include <bit>

@@ -1,4 +1,4 @@
-// The console text channel's facts about its bytes and blocks, each once.
+// Portable: the console text channel's facts about its bytes and blocks, each once.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The one decimal form of the program's numbers: the prompts' and the fault
-// report's. Portable.
+// Portable: the one decimal form of the program's numbers, the prompts' and
+// the fault report's.
 #pragma once
 
 #include <bit>

@@ -1,3 +1,5 @@
+// Portable: standard input, its one stream and block, and the reading of
+// numbers and lines from it.
 #include "console/input.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// Standard input: numbers and lines as the operator types them.
+// Portable: standard input, numbers and lines as the operator types them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Portable: the pending I/O status.
 #include "console/io_status.h"
 
 namespace coordentry {

@@ -1,5 +1,6 @@
-// The pending I/O status: 0, or the code of the last failure of the console
-// text channel. The channel only ever replaces it; CheckIo alone clears it.
+// Portable: the pending I/O status, 0 or the code of the last failure of the
+// console text channel. The channel only ever replaces it; CheckIo alone
+// clears it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The number grammars of the operator's tokens.
+// Portable: the number grammars of the operator's tokens.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The output blocks: opening standard output, the hand-overs, the whole
-// append rule beneath the short paths of output.h. Portable.
+// Portable: the output blocks: opening standard output, the hand-overs, the
+// whole append rule beneath the short paths of output.h.
 #include "console/output.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
-// Standard output: the prompts, collected in one block of 128 bytes. Portable.
+// Portable: standard output, the prompts collected in one block of
+// kStreamBlock bytes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Portable: the integer grammar of the count, decimal or hexadecimal.
 #include "console/number_parsing.h"
 
 namespace coordentry {

@@ -1,4 +1,4 @@
-// ParseReal in the program's own arithmetic.
+// Portable: ParseReal in the program's own arithmetic.
 #include "console/number_parsing.h"
 #include "console/real_conversion.h"
 

@@ -1,4 +1,4 @@
-// ParseReal's algorithm, once, over an arithmetic: a type with the
+// Portable: ParseReal's algorithm, once, over an arithmetic: a type with the
 // conversion's steps and its constants (X87Arithmetic, SoftArithmetic). The
 // program instantiates it with its own arithmetic; a test may instantiate it
 // with both and compare.

@@ -1,3 +1,4 @@
+// Portable: the entry dialogue's statements, in their order.
 #include "dialogue/dialogue.h"
 
 #include "console/input.h"

@@ -1,4 +1,4 @@
-// The entry dialogue: the square, the count, the triangles, a final line.
+// Portable: the entry dialogue: the square, the count, the triangles, a final line.
 #pragma once
 
 namespace coordentry {

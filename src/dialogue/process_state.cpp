@@ -1,3 +1,4 @@
+// Portable: every layer's globals put back as a new process has them.
 #include "dialogue/process_state.h"
 
 #include "console/input.h"

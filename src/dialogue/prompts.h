@@ -1,4 +1,4 @@
-// The prompts, as code page 1251 bytes.
+// Portable: the prompts, as code page 1251 bytes.
 #pragma once
 
 #include <string_view>

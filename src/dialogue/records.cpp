@@ -1,3 +1,4 @@
+// Portable: the records the operator fills, and their reset.
 #include "dialogue/records.h"
 
 #include <cstddef>

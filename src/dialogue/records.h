@@ -1,4 +1,4 @@
-// What the operator enters: the square's corners and the triangles.
+// Portable: what the operator enters: the square's corners and the triangles.
 #pragma once
 
 #include <cstdint>

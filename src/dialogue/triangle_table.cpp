@@ -1,3 +1,4 @@
+// Portable: the triangle table's sizing and the faults it raises.
 #include "dialogue/triangle_table.h"
 
 #include "dialogue/records.h"

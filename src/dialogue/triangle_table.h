@@ -1,4 +1,4 @@
-// The triangle table: sized once, every slot zero.
+// Portable: the triangle table: sized once, every slot zero.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The I/O check and the I/O error table. Portable.
+// Portable: the I/O check and the I/O error table.
 #include "fault/check_io.h"
 
 #include "console/io_status.h"

@@ -1,6 +1,6 @@
-// The I/O check that closes each of the dialogue's statements, and the table
-// that names the I/O codes. The report calls the check once more before it
-// writes. Portable.
+// Portable: the I/O check that closes each of the dialogue's statements, and
+// the table that names the I/O codes. The report calls the check once more
+// before it writes.
 #pragma once
 
 #include <cstdint>

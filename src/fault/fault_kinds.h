@@ -1,6 +1,6 @@
-// The fault kinds: a class tree rooted at Exception. Each kind has its class
-// name, which the fault report prints, and a message fixed when it is made.
-// Portable.
+// Portable: the fault kinds, a class tree rooted at Exception. Each kind has
+// its class name, which the fault report prints, and a message fixed when it
+// is made.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ inline constexpr char kRangeErrorMessage[] = "Range check error";
 
 class Exception {
  public:
-  explicit Exception(const char* message);
+  explicit Exception(const char* message) noexcept;
   virtual ~Exception() = default;
   virtual const char* ClassName() const { return "Exception"; }
   const char* Message() const { return message_; }
@@ -49,12 +49,15 @@ class EExternal : public Exception {
   platform::ProcessorException record_;
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are class names, which no
+// parentheses may enclose.
 #define COORDENTRY_FAULT_KIND(Kind, Base)                    \
   class Kind : public Base {                                 \
    public:                                                   \
     using Base::Base;                                        \
     const char* ClassName() const override { return #Kind; } \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 COORDENTRY_FAULT_KIND(EHeapException, Exception);
 COORDENTRY_FAULT_KIND(EOutOfMemory, EHeapException);

@@ -1,4 +1,4 @@
-// The fault slots and the one out-of-memory fault. Portable.
+// Portable: the fault slots and the one out-of-memory fault.
 #include "fault/fault_store.h"
 
 namespace coordentry {

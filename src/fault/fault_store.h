@@ -1,7 +1,7 @@
-// Where faults live. Making a fault obtains no memory: each is built in one
-// of a few fixed slots, used in turn. A run makes at most three faults (one
-// that ends the dialogue, one raised while reporting it, and the one that
-// replaces it), so no slot is used twice in a run. Portable.
+// Portable: where faults live. Making a fault obtains no memory: each is built
+// in one of a few fixed slots, used in turn. A run makes at most three faults
+// (one that ends the dialogue, one raised while reporting it, and the one that
+// replaces it), so no slot is used twice in a run.
 #pragma once
 
 #include <cstddef>

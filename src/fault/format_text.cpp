@@ -1,4 +1,4 @@
-// The message templates and the bounded copy. Portable.
+// Portable: the message templates filled, and the last part of a path.
 #include "fault/format_text.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
-// Fills the message templates: "%s" a text, "%d" a signed 32-bit number,
-// "%x" a 32-bit value in upper-case hexadecimal without leading zeros, "%p" an
-// address as eight upper-case hexadecimal digits with leading zeros (more on
-// a 64-bit system when the address needs them). No widths, no precisions.
-// Portable.
+// Portable: fills the message templates: "%s" a text, "%d" a signed 32-bit
+// number, "%x" a 32-bit value in upper-case hexadecimal without leading zeros,
+// "%p" an address as eight upper-case hexadecimal digits with leading zeros
+// (more on a 64-bit system when the address needs them). No widths, no
+// precisions. And the last part of a path.
 #pragma once
 
 #include <cstddef>

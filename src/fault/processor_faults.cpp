@@ -1,4 +1,4 @@
-// The table of operating-system exceptions. Portable.
+// Portable: the table of operating-system exceptions, and the faults made from them.
 #include "fault/processor_faults.h"
 
 #include "fault/fault_store.h"

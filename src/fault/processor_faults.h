@@ -1,4 +1,4 @@
-// Faults made from the exceptions that the processor detects. Portable.
+// Portable: faults made from the exceptions that the processor detects.
 #pragma once
 
 #include "fault/fault_kinds.h"

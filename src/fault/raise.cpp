@@ -1,4 +1,4 @@
-// Raising, delivering and catching faults. Portable.
+// Portable: raising, delivering and catching faults.
 #include "fault/raise.h"
 
 #include <csetjmp>
@@ -30,6 +30,7 @@ Landing gLanding;
   // A fault with no trap around it, as in the process end after the report
   // or the dialogue, ends the process as a report would.
   if (gInnermost == nullptr) platform::Active().ExitProcess(1);
+  // NOLINTNEXTLINE(cert-err52-cpp): a fault must leave signal handlers, where throw may not
   std::longjmp(gInnermost->landing, 1);
 }
 
@@ -65,7 +66,7 @@ bool RunTrapped(FunctionRef<void()> body, CaughtFault& caught) {
   TrapFrame frame;
   frame.outer = gInnermost;
   gInnermost = &frame;
-  if (setjmp(frame.landing) == 0) {
+  if (setjmp(frame.landing) == 0) {  // NOLINT(cert-err52-cpp): the landing of Land's longjmp
     body();
     gInnermost = frame.outer;
     return true;

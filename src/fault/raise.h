@@ -1,6 +1,6 @@
-// Raising a fault and catching it at the top. A raised fault leaves the code
-// that raised it at once: nothing between the raise and the catch runs on,
-// and the dialogue has no clean-up of its own to run. Portable.
+// Portable: raising a fault and catching it at the top. A raised fault leaves
+// the code that raised it at once: nothing between the raise and the catch
+// runs on, and the dialogue has no clean-up of its own to run.
 #pragma once
 
 #include "fault/fault_kinds.h"

@@ -1,4 +1,4 @@
-// The fault report and the process end. Portable.
+// Portable: the fault report and the process end.
 #pragma once
 
 #include <cstddef>

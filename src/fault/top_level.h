@@ -1,4 +1,4 @@
-// Start-up and the top-level fault handler. Portable.
+// Portable: start-up and the top-level fault handler.
 #pragma once
 
 namespace coordentry {

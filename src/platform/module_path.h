@@ -1,10 +1,9 @@
-// A module's path as the table of operations hands it (ModuleInfo, the
-// executable's path), from a path of any length: the whole path where it
+// Portable: a module's path as the table of operations hands it (ModuleInfo,
+// the executable's path), from a path of any length: the whole path where it
 // fits, else the module's name alone, the part after its last separator.
 // Either way the report's module name, which it takes after the last
-// separator, is the module's name; no memory is obtained.
-//
-// Portable: the separators are the system's (platform.h).
+// separator, is the module's name; no memory is obtained. The separators are
+// the system's (platform.h).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The native table, filled from the operations that the system's folders
-// define (native.h). Portable: it names no system.
+// Portable: the native table, filled from the operations that the system's
+// folders define (native.h); it names no system.
 #include "platform/native.h"
 
 namespace coordentry::platform {

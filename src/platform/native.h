@@ -1,13 +1,12 @@
-// The native backend: the operations of the table (platform.h), each under
-// its member's name, for the operating system the program is built for.
-// native.cpp fills the table from these declarations; each system's folders
-// together define every one of them:
+// Portable: the native backend's declarations, in the table's own types: the
+// operations of the table (platform.h), each under its member's name, for the
+// operating system the program is built for. native.cpp fills the table from
+// these declarations; each system's folders together define every one of
+// them:
 //   Windows  windows/;
 //   Linux    posix/ the generic POSIX ones, linux/ the kernel's.
 // Which folders a build compiles is chosen in CMakeLists.txt, so another
 // kernel is one folder and one source list.
-//
-// Portable: declarations only, in the table's own types.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,8 @@
-// The operating system as the rest of the program sees it: one narrow table of
-// operations. The program calls only these; the native backend for the system
-// it is built for (native.h) fills the table, and a test can put a scripted
-// table in its place.
-//
-// Portable: this header names no operating system's types or calls.
+// Portable: the operating system as the rest of the program sees it, one
+// narrow table of operations that names no operating system's types or calls.
+// The program calls only these; the native backend for the system it is built
+// for (native.h) fills the table, and a test can put a scripted table in its
+// place.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// The processor unit: the floating-point environment of the run and the
-// extended-real primitives that the conversion and the store need.
+// Portable: the processor unit, naming the choice that the build makes: the
+// floating-point environment of the run and the extended-real primitives
+// that the conversion and the store need.
 //
 // This header is the whole interface; it holds no processor code itself. The
 // software arithmetic (soft/) serves every processor; on the x86 family the
@@ -7,7 +8,6 @@
 // software arithmetic (COORDENTRY_SOFT_EXTENDED). Elsewhere the processor's
 // environment is reached through <cfenv> (portable/). Nothing else in the
 // program depends on the processor. It talks to no operating system.
-// Portable: it names the choice that the build makes.
 #pragma once
 
 #include "processor/soft/soft_arithmetic.h"

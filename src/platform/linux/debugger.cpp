@@ -1,5 +1,5 @@
-// The last-chance filter on Linux: a tracer, such as a debugger, attached to
-// the process is named in /proc. Linux code.
+// Linux: the last-chance filter: a tracer, such as a debugger, attached to the
+// process is named in /proc.
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-// Processor faults on Linux: a signal and its context translated into the
+// Linux: processor faults, a signal and its context translated into the
 // exception record that Windows would give for it, so that the rest of the
-// program knows one kind of record only. Linux code; what differs between
-// processors is asked of the processor's decoder (signal_decoder.h).
+// program knows one kind of record only; what differs between processors is
+// asked of the processor's decoder (signal_decoder.h).
 #include <csignal>
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ namespace {
 namespace codes = exception_codes;
 
 // A stack overflow is a fault this close to the stack pointer.
-constexpr std::uintptr_t kStackReach = 64 * 1024;
+constexpr std::uintptr_t kStackReach = std::uintptr_t{64} * 1024;
 
 std::uint32_t FloatingPointCode(int signalCode) {
   switch (signalCode) {

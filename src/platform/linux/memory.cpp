@@ -1,4 +1,4 @@
-// The triangle table's memory on Linux. Linux code.
+// Linux: the triangle table's memory.
 //
 // The C library takes a block this large straight from fresh anonymous
 // pages of the kernel, which are zero and committed only when first written.

@@ -1,5 +1,5 @@
-// Reading memory that may not be mapped, without a fault, and the mappings'
-// permissions. Linux code: the kernel copies the bytes through a pipe, and
+// Linux: reading memory that may not be mapped, without a fault, and the
+// mappings' permissions. The kernel copies the bytes through a pipe, and
 // refuses (EFAULT) where the program's own load would fault, unmapped or
 // protected; /proc lists the mappings. qemu's user-mode emulation checks
 // and lists its program's pages alike.

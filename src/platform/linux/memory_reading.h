@@ -1,7 +1,7 @@
-// The decoders' one way to read the interrupted program's memory (its
+// Linux: the decoders' one way to read the interrupted program's memory (its
 // instructions, mostly), and to ask whether it holds code: a fault's context
 // may name an address that is not mapped, as a fetch fault's pc is, and a
-// read of it inside the handler would fault again. Linux code.
+// read of it inside the handler would fault again.
 #pragma once
 
 #include <cstddef>

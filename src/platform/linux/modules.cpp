@@ -1,6 +1,6 @@
-// Modules on Linux: which loaded module holds an address, where it was
-// loaded, and the executable's own path. Linux code (the dynamic loader's
-// list of modules, /proc and the auxiliary vector).
+// Linux: modules, which loaded module holds an address, where it was loaded,
+// and the executable's own path (the dynamic loader's list of modules, /proc
+// and the auxiliary vector); the path separators.
 #include <cstring>
 #include <link.h>
 #include <sys/auxv.h>

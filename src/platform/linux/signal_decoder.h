@@ -1,12 +1,11 @@
-// What a processor's folder (linux/<processor>/) tells about a fault signal
-// on Linux, for the kernel's translation (linux/fault_translation.cpp). Each
-// decoder takes the facts from wherever its processor puts them: the saved
-// registers of the context, the kernel's fault record beside them, or the
-// signal's siginfo. Those marked "common" have an answer in the translation
-// that most processors share: a folder defines them only where its processor
-// differs, and its definition takes the common one's place at link time.
-//
-// Linux: the context is Linux's ucontext_t for the processor.
+// Linux: what a processor's folder (linux/<processor>/) tells about a fault
+// signal, for the kernel's translation (linux/fault_translation.cpp), in
+// Linux's ucontext_t for the processor. Each decoder takes the facts from
+// wherever its processor puts them: the saved registers of the context, the
+// kernel's fault record beside them, or the signal's siginfo. Those marked
+// "common" have an answer in the translation that most processors share: a
+// folder defines them only where its processor differs, and its definition
+// takes the common one's place at link time.
 #pragma once
 
 #include <cstdint>

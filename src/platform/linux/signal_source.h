@@ -1,7 +1,7 @@
-// Who sent a fault signal, by its siginfo: the kernel, for a fault the
-// processor met; the program itself, as the runtime does for a fault that
-// the processor does not trap (the divide helper of 32-bit ARM raises
-// SIGFPE); or another process. Linux: its signal codes.
+// Linux: who sent a fault signal, by its siginfo's signal code: the kernel,
+// for a fault the processor met; the program itself, as the runtime does for
+// a fault that the processor does not trap (the divide helper of 32-bit ARM
+// raises SIGFPE); or another process.
 #pragma once
 
 #include <csignal>

@@ -1,8 +1,7 @@
-// The traps of processor faults on POSIX: the signals the processor's faults
+// POSIX: the traps of processor faults: the signals the processor's faults
 // arrive as, unblocked and caught on a stack of their own, each with the
 // action and the blocking it had before kept so that they can be put back.
-// POSIX: generic code; what a signal means is asked of the kernel's folder
-// (kernel.h).
+// What a signal means is asked of the kernel's folder (kernel.h).
 #include "platform/posix/fault_signals.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The traps of processor faults on POSIX, over a table of the signal calls
+// POSIX: the traps of processor faults, over a table of the signal calls
 // they make, so that a test can stand in for the system and make any of them
-// fail. POSIX: generic code.
+// fail.
 //
 // A failure in setting them up leaves what it touched as it was: a signal
 // whose handler cannot be put in place keeps its action (the default one,

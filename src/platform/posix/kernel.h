@@ -1,10 +1,9 @@
-// What the generic POSIX code asks of the kernel's folder about a signal of
-// the fault traps (posix/fault_signals.cpp): whether the processor raised it
-// at all, whether a debugger should see it, what exception it stands for,
-// and where the interrupted code's stack was.
-// Each kernel's folder defines these (Linux: linux/).
-//
-// POSIX: the signal record and context are POSIX types.
+// POSIX: what the generic POSIX code asks of the kernel's folder about a
+// signal of the fault traps (posix/fault_signals.cpp), in POSIX's signal
+// record and context: whether the processor raised it at all, whether a
+// debugger should see it, what exception it stands for, and where the
+// interrupted code's stack was. Each kernel's folder defines these (Linux:
+// linux/).
 #pragma once
 
 #include <csignal>

@@ -1,4 +1,4 @@
-// The report's text and the process end on POSIX. Generic POSIX code only.
+// POSIX: the report's text and the process end.
 #include <unistd.h>
 
 #include "platform/native.h"

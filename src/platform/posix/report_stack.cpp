@@ -1,7 +1,6 @@
-// The stack the fault report runs on, on POSIX: a fixed block of its own, so
+// POSIX: the stack the fault report runs on, a fixed block of its own, so
 // that a report made after the thread's stack overflowed, or under a small
-// stack limit, still has the room it needs. Generic POSIX code (the XSI
-// context calls).
+// stack limit, still has the room it needs (the XSI context calls).
 #include <ucontext.h>
 
 #include "platform/native.h"

@@ -1,4 +1,4 @@
-// The loops of the POSIX standard streams. Generic POSIX code.
+// POSIX: the loops of the standard streams around read(2) and write(2).
 #include "platform/posix/stream_loops.h"
 
 #include <cerrno>

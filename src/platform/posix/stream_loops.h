@@ -1,10 +1,9 @@
-// The loops of the POSIX standard streams around read(2) and write(2): the
+// POSIX: the loops of the standard streams around read(2) and write(2): the
 // write that hands over every byte, and a terminal's text, UTF-8 on the
-// terminal's side and code page 1251 on the program's, one byte a
-// character. A stream left non-blocking by another program is waited for
-// until it is ready, as a blocking one would be. The system calls come as a
-// table, so that a test or a fuzz target can stand in for them. Generic
-// POSIX code.
+// terminal's side and code page 1251 on the program's, one byte a character.
+// A stream left non-blocking by another program is waited for until it is
+// ready, as a blocking one would be. The system calls come as a table, so
+// that a test or a fuzz target can stand in for them.
 #pragma once
 
 #include <cstddef>

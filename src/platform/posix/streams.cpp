@@ -1,4 +1,4 @@
-// Standard streams on POSIX: file descriptors 0, 1 and 2. Generic POSIX code.
+// POSIX: the standard streams, file descriptors 0, 1 and 2.
 //
 // A terminal shows text in UTF-8, while the program's texts are code page
 // 1251 bytes: what goes to a terminal is converted to UTF-8 and what comes

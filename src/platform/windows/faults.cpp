@@ -1,6 +1,5 @@
-// Processor faults on Windows: the trap, the last-chance filter and the
-// report's stack. Windows code for the x86 family: the trap redirects an x86
-// thread context.
+// Windows: processor faults, the trap, the last-chance filter and the report's
+// stack, for the x86 family: the trap redirects an x86 thread context.
 //
 // A processor fault arrives as a structured exception. The trap is the
 // process's unhandled-exception filter: it sees only exceptions that no
@@ -80,10 +79,9 @@ void ClearFloatingPointState(CONTEXT& context) {
 // Makes the thread go on in DeliverFault, on the fault stack, as if called
 // there: a zero return address and no frame above it.
 void RedirectToSink(CONTEXT& context) {
-  auto top = reinterpret_cast<std::uintptr_t>(gFaultStack + sizeof gFaultStack);
-  top -= sizeof(DWORD);
-  *reinterpret_cast<DWORD*>(top) = 0;
-  context.Esp = static_cast<DWORD>(top);
+  unsigned char* const top = gFaultStack + sizeof gFaultStack - sizeof(DWORD);
+  std::memset(top, 0, sizeof(DWORD));
+  context.Esp = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(top));
   context.Ebp = 0;
   context.Eip = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(&DeliverFault));
   ClearFloatingPointState(context);

@@ -1,4 +1,4 @@
-// The triangle table's memory on Windows. Windows code only.
+// Windows: the triangle table's memory.
 
 #include "platform/native.h"
 #include "platform/windows/windows_api.h"

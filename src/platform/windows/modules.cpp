@@ -1,5 +1,5 @@
-// Modules on Windows: which module holds an address, where it was loaded,
-// and the executable's own path. Windows code.
+// Windows: modules, which module holds an address, where it was loaded, and
+// the executable's own path; the path separators.
 #include "platform/module_path.h"
 #include "platform/native.h"
 #include "platform/windows/windows_api.h"

@@ -1,4 +1,4 @@
-// The report's text and the process end on Windows. Windows code.
+// Windows: the report's text and the process end.
 #include "platform/native.h"
 #include "platform/windows/windows_api.h"
 

@@ -1,8 +1,7 @@
-// Standard streams and console code pages on Windows.
+// Windows: the standard streams and the console's code pages.
 //
 // Bytes go through unchanged in both directions: the console shows and
 // delivers them in its own code pages, which the dialogue sets to 1251.
-// Windows code.
 
 #include "platform/native.h"
 #include "platform/windows/windows_api.h"

@@ -1,5 +1,5 @@
-// The Windows API as the Windows backend includes it: the lean headers,
-// without the min and max macros. Windows code only.
+// Windows: the Windows API as the Windows backend includes it: the lean
+// headers, without the min and max macros.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN

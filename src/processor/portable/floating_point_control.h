@@ -1,6 +1,7 @@
-// A processor without the x87: the reals are computed by the software
+// Portable: the floating-point control of a processor without the x87, for any
+// processor and no operating system: the reals are computed by the software
 // arithmetic alone, and the processor's own environment is reached through
-// the C library's <cfenv>. Portable: any processor, no operating system.
+// the C library's <cfenv>.
 #pragma once
 
 #include <cfenv>

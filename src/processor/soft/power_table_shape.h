@@ -1,7 +1,7 @@
-// How the three tables of powers of ten split an exponent, taken from the
-// tables themselves: n below kScaleLimit is n % kMiddleStep, plus
-// kMiddleStep × (n / kMiddleStep % kMiddleCount), plus kHighStep × (n /
-// kHighStep), each part one entry of its table. Portable: numbers only.
+// Portable: how the three tables of powers of ten split an exponent, taken
+// from the tables themselves, numbers only: n below kScaleLimit is
+// n % kMiddleStep, plus kMiddleStep × (n / kMiddleStep % kMiddleCount), plus
+// kHighStep × (n / kHighStep), each part one entry of its table.
 #pragma once
 
 #include <cstddef>

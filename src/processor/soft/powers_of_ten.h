@@ -1,5 +1,5 @@
-// The powers of ten that scale a real, each the nearest extended value, and
-// the same as divisors with their reciprocals made at compile time. Portable.
+// Portable: the powers of ten that scale a real, each the nearest extended
+// value, and the same as divisors with their reciprocals made at compile time.
 #pragma once
 
 #include <array>

@@ -1,7 +1,7 @@
-// Two of the conversion's steps in the software arithmetic, done short of
-// the general operations and rounded as they round: an integer over a power
-// of ten, by one multiplication with a 128-bit reciprocal (a short token's
-// one step), and a value times ten (a long token's digits). Portable.
+// Portable: two of the conversion's steps in the software arithmetic, done
+// short of the general operations and rounded as they round: an integer over
+// a power of ten, by one multiplication with a 128-bit reciprocal (a short
+// token's one step), and a value times ten (a long token's digits).
 #pragma once
 
 #include <array>

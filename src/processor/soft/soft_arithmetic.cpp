@@ -1,5 +1,5 @@
-// The software arithmetic's overflows and its store into a double.
-// Portable: no processor, no system.
+// Portable: the software arithmetic's overflows and its store into a double;
+// no processor, no system.
 #include "processor/soft/soft_arithmetic.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-// The software extended arithmetic as the conversion and the store use it,
-// on any processor. Its overflows are no trap: it hands them to the sink the
-// program puts in place at start-up. Portable: no processor, no system.
+// Portable: the software extended arithmetic as the conversion and the store
+// use it, on any processor. Its overflows are no trap: it hands them to the
+// sink the program puts in place at start-up.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The software extended arithmetic's general operations. Portable.
+// Portable: the software extended arithmetic's general operations.
 #include "processor/soft/soft_extended.h"
 
 #include <algorithm>

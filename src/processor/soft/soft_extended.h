@@ -1,8 +1,8 @@
-// The x87 80-bit extended format in software: its values as bits, and the
-// operations that turn a decimal token into a double, each rounded to
+// Portable: the x87 80-bit extended format in software: its values as bits,
+// and the operations that turn a decimal token into a double, each rounded to
 // nearest, ties to even, at a 64-bit significand with the format's whole
-// exponent range and gradual underflow, so that every result has the bits
-// the x87 gives with underflow masked. Portable.
+// exponent range and gradual underflow, so that every result has the bits the
+// x87 gives with underflow masked.
 #pragma once
 
 #include <bit>

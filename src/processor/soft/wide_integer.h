@@ -1,7 +1,7 @@
-// 128-bit unsigned integers as two 64-bit words: the full product of two
-// words, a two-word dividend over one word (in 32-bit steps, or by two
+// Portable: 128-bit unsigned integers as two 64-bit words: the full product
+// of two words, a two-word dividend over one word (in 32-bit steps, or by two
 // multiplications with a precomputed reciprocal), shifts that keep what they
-// drop. Portable.
+// drop.
 #pragma once
 
 #include <cstdint>

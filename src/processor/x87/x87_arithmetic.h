@@ -1,5 +1,5 @@
-// The x87: the reals are read in its 80-bit extended format, and its traps
-// make the floating-point faults. Processor: x86 only, no operating system.
+// Processor: the x87, x86 only and no operating system: the reals are read in
+// its 80-bit extended format, and its traps make the floating-point faults.
 #pragma once
 
 #include <array>

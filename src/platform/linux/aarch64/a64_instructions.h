@@ -1,5 +1,5 @@
-// What an A64 instruction's encoding says, for the 64-bit ARM decoder
-// (signal_decoder.cpp) and its test. Linux + processor: 64-bit ARM.
+// Linux + processor: what an A64 instruction's encoding says, for the 64-bit
+// ARM decoder (signal_decoder.cpp) and its test.
 #pragma once
 
 #include <cstdint>

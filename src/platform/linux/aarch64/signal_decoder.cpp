@@ -1,7 +1,6 @@
-// What a Linux signal context says about a fault on 64-bit ARM: the
-// registers, the syndrome the kernel saves for a fault, and which
-// instructions user code may not run. Linux + processor: Linux's ucontext on
-// 64-bit ARM.
+// Linux + processor: what Linux's signal context says about a fault on 64-bit
+// ARM: the registers, the syndrome the kernel saves for a fault, and which
+// instructions user code may not run.
 #include <csignal>
 #include <cstddef>
 #include <cstdint>

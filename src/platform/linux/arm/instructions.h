@@ -1,8 +1,7 @@
-// What a 32-bit ARM instruction says about a fault, in either instruction set:
-// ARM (one 32-bit word) or Thumb (one or two halfwords, the first one first):
-// whether it writes memory, and whether user code may run it. Linux +
-// processor: 32-bit ARM, written over plain words so that any machine can test
-// it.
+// Linux + processor: what a 32-bit ARM instruction says about a fault, in
+// either instruction set: ARM (one 32-bit word) or Thumb (one or two
+// halfwords, the first one first): whether it writes memory, and whether user
+// code may run it. Written over plain words so that any machine can test it.
 #pragma once
 
 #include <cstdint>

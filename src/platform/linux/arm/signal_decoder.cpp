@@ -1,8 +1,7 @@
-// What a Linux signal says about a fault on 32-bit ARM: the registers of the
-// context, the fault status the kernel saves, and, where it saves none (qemu's
-// user-mode emulation), the faulting instruction, in the instruction set
-// that the program status register names. Linux + processor: Linux's
-// ucontext on 32-bit ARM.
+// Linux + processor: what Linux's signal context says about a fault on 32-bit
+// ARM: the registers of the context, the fault status the kernel saves, and,
+// where it saves none (qemu's user-mode emulation), the faulting instruction,
+// in the instruction set that the program status register names.
 #include <csignal>
 #include <cstdint>
 #include <ucontext.h>

@@ -1,8 +1,7 @@
-// What a MIPS64 instruction word (release 2, as Debian's mips64el runs) says
-// about a fault: whether a branch's delay slot follows it, whether it writes
-// memory, whether user code may run it, and the code a trap carries. Linux +
-// processor: MIPS64, written over plain words so that any machine can test
-// it.
+// Linux + processor: what a MIPS64 instruction word (release 2, as Debian's
+// mips64el runs) says about a fault: whether a branch's delay slot follows
+// it, whether it writes memory, whether user code may run it, and the code a
+// trap carries. Written over plain words so that any machine can test it.
 #pragma once
 
 #include <cstdint>

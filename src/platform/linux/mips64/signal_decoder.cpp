@@ -1,8 +1,8 @@
-// What a Linux signal says about a fault on 64-bit MIPS: the registers of the
-// context, and, from the faulting instruction, whether it wrote, whether user
-// code may run it and what a trap stands for. The context holds no cause: a
-// fault in a branch's delay slot names the branch, and the instruction after
-// it is the one that faulted. Linux + processor: Linux's ucontext on MIPS64.
+// Linux + processor: what a Linux signal says about a fault on 64-bit MIPS:
+// the registers of the context, and, from the faulting instruction, whether
+// it wrote, whether user code may run it and what a trap stands for. The
+// context holds no cause: a fault in a branch's delay slot names the branch,
+// and the instruction after it is the one that faulted.
 #include <csignal>
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
-// What a 64-bit POWER instruction word says about a fault: whether it writes
-// memory. Linux + processor: 64-bit POWER, written over plain words so that any
-// machine can test it.
+// Linux + processor: what a 64-bit POWER instruction word says about a fault:
+// whether it writes memory. Written over plain words so that any machine can
+// test it.
 #pragma once
 
 #include <cstdint>

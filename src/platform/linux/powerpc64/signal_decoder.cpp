@@ -1,7 +1,6 @@
-// What a Linux signal says about a fault on 64-bit POWER: the registers of
-// the context, the data storage interrupt's status (DSISR) where the kernel
-// saves one, else the faulting instruction. Linux + processor: Linux's
-// ucontext on POWER.
+// Linux + processor: what Linux's signal context says about a fault on 64-bit
+// POWER: the registers of the context, the data storage interrupt's status
+// (DSISR) where the kernel saves one, else the faulting instruction.
 #include <csignal>
 #include <cstdint>
 #include <ucontext.h>

@@ -1,7 +1,6 @@
-// What a 64-bit RISC-V instruction word says about a fault: how long it is,
-// whether it writes memory, and whether user code may run it. Linux +
-// processor: 64-bit RISC-V, written over plain words so that any machine can
-// test it.
+// Linux + processor: what a 64-bit RISC-V instruction word says about a
+// fault: how long it is, whether it writes memory, and whether user code may
+// run it. Written over plain words so that any machine can test it.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// What a Linux signal says about a fault on 64-bit RISC-V: the registers of
-// the context, and, from the faulting instruction, whether it wrote and
-// whether user code may run it. The context holds no fault address: the
-// siginfo's tells a fetch. Linux + processor: Linux's ucontext on RISC-V.
+// Linux + processor: what Linux's signal context says about a fault on 64-bit
+// RISC-V: the registers of the context, and, from the faulting instruction,
+// whether it wrote and whether user code may run it. The context holds no
+// fault address: the siginfo's tells a fetch.
 #include <csignal>
 #include <cstdint>
 #include <ucontext.h>

@@ -1,6 +1,6 @@
-// What a z/Architecture instruction says about a fault: its length, whether it
-// is the breakpoint or one that user code may not run, whether it writes memory
-// and which addresses it names. Linux + processor: IBM Z, written over the
+// Linux + processor: what a z/Architecture instruction says about a fault:
+// its length, whether it is the breakpoint or one that user code may not run,
+// whether it writes memory and which addresses it names. Written over the
 // instruction's bytes (big-endian, as in memory) so that any machine can test
 // it.
 #pragma once

@@ -1,10 +1,10 @@
-// What a Linux signal says about a fault on 64-bit IBM Z. The program status
-// word saved with the context points past an instruction that trapped, so the
-// siginfo's address names it; a failing access is nullified, the status word
-// naming its instruction, and the siginfo names its page only, so the
-// instruction's operands name the address within it. A breakpoint arrives as
-// SIGILL, and a compare-and-trap as SIGFPE with the signal code of a
-// process's signal. Linux + processor: Linux's ucontext on IBM Z.
+// Linux + processor: what Linux's signal context says about a fault on 64-bit
+// IBM Z. The program status word saved with the context points past an
+// instruction that trapped, so the siginfo's address names it; a failing
+// access is nullified, the status word naming its instruction, and the
+// siginfo names its page only, so the instruction's operands name the address
+// within it. A breakpoint arrives as SIGILL, and a compare-and-trap as SIGFPE
+// with the signal code of a process's signal.
 #include <csignal>
 #include <cstddef>
 #include <cstdint>

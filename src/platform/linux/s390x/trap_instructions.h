@@ -1,5 +1,6 @@
-// The instructions that fault in user code on IBM Z, for the tests that meet each fault
-// (tests/faults/: the program that provokes them, and the test of the fault contexts).
+// Linux + processor: the instructions that fault in user code on IBM Z,
+// for the tests that meet each fault (tests/faults/: the program that
+// provokes them, and the test of the fault contexts).
 #pragma once
 
 // As assembler text, which the program places at the symbols that mark them.

@@ -1,6 +1,6 @@
-// What a Linux signal context says about a fault on x86 (32 and 64 bits):
-// the registers and the page-fault error code, and which instructions user
-// code may not run. Linux + processor: Linux's ucontext on x86.
+// Linux + processor: what Linux's signal context says about a fault on x86
+// (32 and 64 bits): the registers and the page-fault error code, and which
+// instructions user code may not run.
 #include <csignal>
 #include <cstdint>
 #include <ucontext.h>
