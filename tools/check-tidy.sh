@@ -49,7 +49,10 @@ for build in "${builds[@]}"; do
   ((count)) || { echo "$preset: no file of src/ in $folder/compile_commands.json" >&2; exit 1; }
   # Clang is given the C++ library of the build's own compiler: it finds a
   # Linux cross compiler's by itself, but not MinGW's.
-  library=(-extra-arg=-nostdinc++)
+  # Clang does not know every flag of GCC's for every processor
+  # (-fstack-clash-protection on 64-bit ARM, say); it analyses, it does not
+  # compile, so an unused flag is no finding.
+  library=(-extra-arg=-nostdinc++ -extra-arg=-Wno-unused-command-line-argument)
   while read -r include; do
     library+=(-extra-arg="-isystem$include")
   done < <("$compiler" -x c++ -E -v /dev/null 2>&1 | sed -n 's/^ \(.*\/c++[^ ]*\)$/\1/p')

@@ -125,6 +125,9 @@ constexpr Operands OperandsOf(const std::uint8_t* code, std::uint64_t address,
   const auto add = [&operands](std::uint64_t at) { operands.address[operands.count++] = at; };
   const std::uint8_t first = code[0];
   const unsigned index = code[1] & 0x0F;
+  // Each format has its own branch, in the order its codes must be tested
+  // (0xED's RXY forms before its RXE ones), though some share their address.
+  // NOLINTBEGIN(bugprone-branch-clone)
   if (first >= 0x40 && first <= 0x7F) {  // RX: index, base, displacement
     add(Register(registers, index) + BaseDisplacement(code + 2, registers));
   } else if ((first >= 0x86 && first <= 0x9F) || (first >= 0xBA && first <= 0xBF)) {  // RS, SI
@@ -146,6 +149,7 @@ constexpr Operands OperandsOf(const std::uint8_t* code, std::uint64_t address,
                                   (std::uint32_t{code[4]} << 8) | code[5]);
     add(address + static_cast<std::uint64_t>(std::int64_t{halfwords} * 2));
   }
+  // NOLINTEND(bugprone-branch-clone)
   return operands;
 }
 
