@@ -193,14 +193,16 @@ TEST_F(FaultSignals, TheBlockingAParentLeftIsPutBackAndARefusalLeavesItAsItWas) 
   }
 }
 
-// A signal as the handler receives it, its context all zero.
+// A signal as the handler receives it, its context all zero. The context is
+// kept as bytes: RISC-V's ucontext_t ends in an array of no size, which may
+// not be a member.
 struct Delivered {
   siginfo_t info;
-  ucontext_t context;
+  alignas(ucontext_t) unsigned char context[sizeof(ucontext_t)];
 
   Delivered(int number, int code, pid_t sender) {
     std::memset(&info, 0, sizeof info);
-    std::memset(&context, 0, sizeof context);
+    std::memset(context, 0, sizeof context);
     info.si_signo = number;
     info.si_code = code;
     info.si_pid = sender;
@@ -210,7 +212,7 @@ struct Delivered {
 // Runs the handler; true when it left through the stand-in's abort or sink.
 bool Handle(Delivered& signal) {
   if (setjmp(gLanding) != 0) return true;
-  OnFaultSignal(signal.info.si_signo, &signal.info, &signal.context);
+  OnFaultSignal(signal.info.si_signo, &signal.info, signal.context);
   return false;
 }
 
@@ -248,7 +250,7 @@ TEST_F(FaultSignals, ASignalOfNoFaultEndsByItsDefaultActionOrElseByAbort) {
 // another signal: here, as the handler puts the default action in place.
 void FaultInsideTheHandler() {
   Delivered nested(SIGSEGV, SEGV_MAPERR, 0);
-  OnFaultSignal(SIGSEGV, &nested.info, &nested.context);
+  OnFaultSignal(SIGSEGV, &nested.info, nested.context);
 }
 
 TEST_F(FaultSignals, AFaultWhileTheHandlerRunsIsNotReported) {
