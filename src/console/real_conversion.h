@@ -225,8 +225,10 @@ template <std::endian order>
 
 // The short token: at most 19 mantissa digits, integer and fraction digits
 // together, and a total exponent T within the low table of powers (|T|
-// below its count), from just after its sign; false for any other token,
-// which the long path takes.
+// below its count), from just after its sign, in `length` bytes: the index
+// just past it, or 0 for any other token, which the long path takes. The
+// bytes from that index on play no part: the caller knows whether the token
+// ends there.
 //
 // Why this gives the very bits of the digit-by-digit rule, in either
 // arithmetic: below 10^19 < 2^64 every step v × 10 + d of that rule is exact
@@ -242,9 +244,9 @@ template <std::endian order>
 // a run of no digits. Always inlined: the value stays in a register on its
 // way to the sign.
 template <class Arithmetic, std::endian order>
-[[gnu::always_inline]] inline bool ParseShortReal(const unsigned char* p, std::size_t length,
-                                                  std::size_t readable,
-                                                  typename Arithmetic::Value& value) {
+[[gnu::always_inline]] inline std::size_t ParseShortReal(const unsigned char* p, std::size_t length,
+                                                         std::size_t readable,
+                                                         typename Arithmetic::Value& value) {
   const Mantissa mantissa = ShortMantissa<order>(p, length, readable);
   const std::uint64_t digits = mantissa.digits;
   std::size_t i = mantissa.end;
@@ -254,28 +256,47 @@ template <class Arithmetic, std::endian order>
     const bool exponentNegative = i < length && p[i] == '-';
     i += i < length && (p[i] == '+' || p[i] == '-');
     const DigitRun exponent = LeadingDigits(LoadUpToEight<order>(p + i, length - i, readable - i));
-    if (exponent.count == 0 || exponent.count == 8) return false;
+    if (exponent.count == 0 || exponent.count == 8) return 0;
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
   }
-  if (mantissa.digitCount > kShortDigits || i != length || scale <= -soft::kLowCount ||
-      scale >= soft::kLowCount) {
-    return false;
+  if (mantissa.digitCount > kShortDigits || scale <= -soft::kLowCount || scale >= soft::kLowCount) {
+    return 0;
   }
   value = scale <= 0 ? Arithmetic::Quotient(digits, static_cast<unsigned>(-scale))
                      : Arithmetic::Multiply(Arithmetic::FromInteger(digits),
                                             Arithmetic::kPowersOfTen[scale]);
-  return true;
+  return i;
+}
+
+// The short token's longest form: a sign, 19 digits, the point, the
+// exponent letter, its sign and seven digits. The token limit never cuts one.
+static_assert(1 + kShortDigits + 1 + 1 + 1 + 7 <= kRealTokenLimit);
+
+// A short token from its first byte, sign and all: as ParseShortReal, the
+// index just past it (with its value) or 0. The reader takes it so where it
+// lies, its end found by the same pass that reads its digits.
+template <class Arithmetic, std::endian order = std::endian::native>
+[[gnu::always_inline]] inline std::size_t ConvertShortReal(const unsigned char* token,
+                                                           std::size_t length, std::size_t readable,
+                                                           typename Arithmetic::Value& value) {
+  const bool negative = token[0] == '-';
+  const std::size_t i = negative || token[0] == '+' ? 1 : 0;
+  const std::size_t end =
+      ParseShortReal<Arithmetic, order>(token + i, length - i, readable - i, value);
+  if (end == 0) return 0;
+  value = Arithmetic::ApplySign(value, negative);
+  Arithmetic::SurfacePendingTrap(value);
+  return i + end;
 }
 
 // Any token, digit by digit, from just after its sign at `i`. Out of line, so
 // that the short path above keeps its few registers.
 template <class Arithmetic>
-[[gnu::noinline]] ParsedRealOf<typename Arithmetic::Value> ParseLongReal(const unsigned char* token,
-                                                                         std::size_t length,
-                                                                         std::size_t i,
-                                                                         bool negative) {
-  const ParsedRealOf<typename Arithmetic::Value> kMalformed{Arithmetic::Zero(), false};
+[[gnu::noinline]] typename Arithmetic::Value ParseLongReal(const unsigned char* token,
+                                                           std::size_t length, std::size_t i,
+                                                           bool negative, bool& wellFormed) {
+  wellFormed = false;
   MantissaDigits<Arithmetic> mantissa;
   while (i < length && IsDigit(token[i])) mantissa.Add(token[i++]);
   std::int64_t fractionDigits = 0;
@@ -296,7 +317,7 @@ template <class Arithmetic>
       exponentNegative = token[i] == '-';
       ++i;
     }
-    if (i == length || !IsDigit(token[i])) return kMalformed;
+    if (i == length || !IsDigit(token[i])) return Arithmetic::Zero();
     // Past the scale limit every exponent acts alike, so holding it there
     // keeps its full value's effect without overflowing.
     while (i < length && IsDigit(token[i])) {
@@ -305,30 +326,45 @@ template <class Arithmetic>
     }
     if (exponentNegative) exponent = -exponent;
   }
-  if (i != length) return kMalformed;
+  if (i != length) return Arithmetic::Zero();
 
   value = Arithmetic::ApplySign(Scale<Arithmetic>(value, exponent - fractionDigits), negative);
   Arithmetic::SurfacePendingTrap(value);
-  return {value, true};
+  wellFormed = true;
+  return value;
 }
 
 // ParseReal in `Arithmetic`, on a machine of byte order `order`; with
 // `shortPath` false every token is taken digit by digit (a test compares).
+// The value comes back alone and the flag apart, so that on the x87 the
+// value stays in its register.
+template <class Arithmetic, std::endian order = std::endian::native, bool shortPath = true>
+typename Arithmetic::Value ConvertReal(const unsigned char* token, std::size_t length,
+                                       std::size_t readable, bool& wellFormed) {
+  const bool negative = token[0] == '-';
+  const std::size_t i = negative || token[0] == '+' ? 1 : 0;
+  if (i == length) {  // a sign alone
+    wellFormed = false;
+    return Arithmetic::Zero();
+  }
+
+  typename Arithmetic::Value shortValue = Arithmetic::Zero();
+  if (shortPath &&
+      ConvertShortReal<Arithmetic, order>(token, length, readable, shortValue) == length) {
+    wellFormed = true;
+    return shortValue;
+  }
+  return ParseLongReal<Arithmetic>(token, length, i, negative, wellFormed);
+}
+
+// The value and the flag together, for a test that looks at both.
 template <class Arithmetic, std::endian order = std::endian::native, bool shortPath = true>
 ParsedRealOf<typename Arithmetic::Value> ConvertReal(const unsigned char* token, std::size_t length,
                                                      std::size_t readable) {
-  const bool negative = token[0] == '-';
-  const std::size_t i = negative || token[0] == '+' ? 1 : 0;
-  if (i == length) return {Arithmetic::Zero(), false};  // a sign alone
-
-  typename Arithmetic::Value shortValue;
-  if (shortPath &&
-      ParseShortReal<Arithmetic, order>(token + i, length - i, readable - i, shortValue)) {
-    shortValue = Arithmetic::ApplySign(shortValue, negative);
-    Arithmetic::SurfacePendingTrap(shortValue);
-    return {shortValue, true};
-  }
-  return ParseLongReal<Arithmetic>(token, length, i, negative);
+  ParsedRealOf<typename Arithmetic::Value> parsed;
+  parsed.value =
+      ConvertReal<Arithmetic, order, shortPath>(token, length, readable, parsed.wellFormed);
+  return parsed;
 }
 
 }  // namespace coordentry::real_conversion
