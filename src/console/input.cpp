@@ -12,7 +12,8 @@ namespace coordentry {
 namespace {
 
 // Bytes after the block that are never read into but may be loaded, so that
-// a token near the block's end is still loaded in whole words.
+// a token near the block's end is still loaded in whole words; the first
+// byte after the delivered ones is a zero, which ends any number.
 inline constexpr std::uint32_t kInputSlack = 16;
 
 // The one input stream of the process: the handle once obtained, and the
@@ -73,6 +74,7 @@ struct TokenSpan {
   }
   in.next = 0;
   in.count = delivered;
+  in.block[delivered] = 0;
   return true;
 }
 
@@ -153,8 +155,9 @@ Extended ReadReal() {
   // among the delivered bytes. Any other goes the whole way.
   const std::size_t available = in.count - in.next;
   Extended value;
-  const std::size_t end = real_conversion::ConvertShortReal<ExtendedArithmetic>(
-      in.block + in.next, available, sizeof in.block - in.next, value);
+  const std::size_t end =
+      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
+          in.block + in.next, available, sizeof in.block - in.next, value);
   if (end != 0 && end < available && EndsToken(in.block[in.next + end])) {
     in.next += static_cast<std::uint32_t>(end);
     return value;

@@ -93,14 +93,20 @@ typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t 
 // guessing wrong at every token. The words are loaded little-endian on any
 // machine; `order` is the machine's byte order (a test may give the other).
 
-// The bytes p[0..8) as a little-endian word, those from `length` on zero.
-// Reads whole eight bytes when `readable` allows it, else only the bytes
-// there are, in overlapping pieces. Always inlined, into the short path that
-// every usual token takes.
-template <std::endian order = std::endian::native>
+// `ended`: the byte at `length` is one that no number holds, and eight
+// bytes may be loaded from any place up to it (the reader's block, with a
+// zero after the delivered bytes). A run of digits then stops there by
+// itself, and the words need no mask: saves 40 instructions a token.
+
+// The bytes p[0..8) as a little-endian word, those from `length` on zero
+// (or, `ended`, as they are). Reads whole eight bytes when `readable` allows
+// it, else only the bytes there are, in overlapping pieces. Always inlined,
+// into the short path that every usual token takes.
+template <std::endian order = std::endian::native, bool ended = false>
 [[gnu::always_inline]] inline std::uint64_t LoadUpToEight(const unsigned char* p,
                                                           std::size_t length,
                                                           std::size_t readable) {
+  if constexpr (ended) return LoadLittleEndian<std::uint64_t, order>(p);
   std::uint64_t word = 0;
   if (readable >= 8) {
     word = LoadLittleEndian<std::uint64_t, order>(p);
@@ -169,13 +175,14 @@ struct LongDigitRun {
 
 // The leading decimal digits of p[0..length), eight at a time, up to some
 // past kShortDigits.
-template <std::endian order>
+template <std::endian order, bool ended>
 inline LongDigitRun LeadingDigitsOf(const unsigned char* p, std::size_t length,
                                     std::size_t readable) {
   LongDigitRun run = {0, 0};
   for (;;) {
     const std::size_t at = run.count;
-    const DigitRun part = LeadingDigits(LoadUpToEight<order>(p + at, length - at, readable - at));
+    const DigitRun part =
+        LeadingDigits(LoadUpToEight<order, ended>(p + at, length - at, readable - at));
     run.value = run.value * kWholePowersOfTen[part.count] + part.value;
     run.count += part.count;
     if (part.count < 8 || run.count > kShortDigits) return run;
@@ -184,13 +191,13 @@ inline LongDigitRun LeadingDigitsOf(const unsigned char* p, std::size_t length,
 
 // The mantissa of any token, however many digits it has. Out of line: the
 // usual token has at most eight in each part.
-template <std::endian order>
+template <std::endian order, bool ended>
 [[gnu::noinline]] Mantissa LongMantissa(const unsigned char* p, std::size_t length,
                                         std::size_t readable) {
-  const LongDigitRun whole = LeadingDigitsOf<order>(p, length, readable);
+  const LongDigitRun whole = LeadingDigitsOf<order, ended>(p, length, readable);
   std::size_t i = whole.count;
   i += i < length && p[i] == '.';
-  const LongDigitRun fraction = LeadingDigitsOf<order>(p + i, length - i, readable - i);
+  const LongDigitRun fraction = LeadingDigitsOf<order, ended>(p + i, length - i, readable - i);
   // Past 19 digits the sum is no value, and not used.
   const std::uint64_t power =
       kWholePowersOfTen[fraction.count <= kShortDigits ? fraction.count : 0];
@@ -201,22 +208,22 @@ template <std::endian order>
 // The mantissa of a token whose parts have at most seven digits each, from
 // a word or two; else LongMantissa. Without a point the fraction is a run
 // of no digits, so that no branch depends on whether there is one.
-template <std::endian order>
+template <std::endian order, bool ended>
 [[gnu::always_inline]] inline Mantissa ShortMantissa(const unsigned char* p, std::size_t length,
                                                      std::size_t readable) {
-  const std::uint64_t word = LoadUpToEight<order>(p, length, readable);
+  const std::uint64_t word = LoadUpToEight<order, ended>(p, length, readable);
   const DigitRun whole = LeadingDigits(word);
   const unsigned i = whole.count + (whole.count < length && p[whole.count] == '.');
   // A token of eight bytes at most has its fraction in the word already.
   std::uint64_t fractionWord = 0;
-  if (length > 8) {
-    fractionWord = LoadUpToEight<order>(p + i, length - i, readable - i);
+  if (ended || length > 8) {
+    fractionWord = LoadUpToEight<order, ended>(p + i, length - i, readable - i);
   } else if (i < 8) {
     fractionWord = word >> (8 * i);
   }
   const DigitRun fraction = LeadingDigits(fractionWord);
   if (whole.count == 8 || fraction.count == 8) [[unlikely]] {
-    return LongMantissa<order>(p, length, readable);
+    return LongMantissa<order, ended>(p, length, readable);
   }
   return {whole.count + fraction.count,
           std::uint64_t{whole.value} * kWholePowersOfTen[fraction.count] + fraction.value,
@@ -243,11 +250,11 @@ template <std::endian order>
 // in each part) nor on whether it has a point: a missing fraction is read as
 // a run of no digits. Always inlined: the value stays in a register on its
 // way to the sign.
-template <class Arithmetic, std::endian order>
+template <class Arithmetic, std::endian order, bool ended>
 [[gnu::always_inline]] inline std::size_t ParseShortReal(const unsigned char* p, std::size_t length,
                                                          std::size_t readable,
                                                          typename Arithmetic::Value& value) {
-  const Mantissa mantissa = ShortMantissa<order>(p, length, readable);
+  const Mantissa mantissa = ShortMantissa<order, ended>(p, length, readable);
   const std::uint64_t digits = mantissa.digits;
   std::size_t i = mantissa.end;
   std::int64_t scale = -static_cast<std::int64_t>(mantissa.fractionCount);
@@ -255,7 +262,8 @@ template <class Arithmetic, std::endian order>
     ++i;
     const bool exponentNegative = i < length && p[i] == '-';
     i += i < length && (p[i] == '+' || p[i] == '-');
-    const DigitRun exponent = LeadingDigits(LoadUpToEight<order>(p + i, length - i, readable - i));
+    const DigitRun exponent =
+        LeadingDigits(LoadUpToEight<order, ended>(p + i, length - i, readable - i));
     if (exponent.count == 0 || exponent.count == 8) return 0;
     scale += exponentNegative ? -std::int64_t{exponent.value} : std::int64_t{exponent.value};
     i += exponent.count;
@@ -276,14 +284,14 @@ static_assert(1 + kShortDigits + 1 + 1 + 1 + 7 <= kRealTokenLimit);
 // A short token from its first byte, sign and all: as ParseShortReal, the
 // index just past it (with its value) or 0. The reader takes it so where it
 // lies, its end found by the same pass that reads its digits.
-template <class Arithmetic, std::endian order = std::endian::native>
+template <class Arithmetic, std::endian order = std::endian::native, bool ended = false>
 [[gnu::always_inline]] inline std::size_t ConvertShortReal(const unsigned char* token,
                                                            std::size_t length, std::size_t readable,
                                                            typename Arithmetic::Value& value) {
   const bool negative = token[0] == '-';
   const std::size_t i = negative || token[0] == '+' ? 1 : 0;
   const std::size_t end =
-      ParseShortReal<Arithmetic, order>(token + i, length - i, readable - i, value);
+      ParseShortReal<Arithmetic, order, ended>(token + i, length - i, readable - i, value);
   if (end == 0) return 0;
   value = Arithmetic::ApplySign(value, negative);
   Arithmetic::SurfacePendingTrap(value);
