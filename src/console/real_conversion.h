@@ -96,7 +96,7 @@ typename Arithmetic::Value Scale(typename Arithmetic::Value value, std::int64_t 
 // `ended`: the byte at `length` is one that no number holds, and eight
 // bytes may be loaded from any place up to it (the reader's block, with a
 // zero after the delivered bytes). A run of digits then stops there by
-// itself, and the words need no mask: saves 40 instructions a token.
+// itself, and the words need no mask: 48 instructions a token.
 
 // The bytes p[0..8) as a little-endian word, those from `length` on zero
 // (or, `ended`, as they are). Reads whole eight bytes when `readable` allows
@@ -131,21 +131,38 @@ struct DigitRun {
 
 // The leading decimal digits of `word`. A zero byte is no digit, so the run
 // stops where the loaded bytes stop.
-inline DigitRun LeadingDigits(std::uint64_t word) {
+// How many decimal digits `word` begins with, 0 to 8.
+inline unsigned LeadingDigitCount(std::uint64_t word) {
   // A byte is flagged unless it lies in '0'..'9'. Carries and borrows start
   // only at a flagged byte, so the lowest flag is always a true one.
   const std::uint64_t flags = ((word + 0x46 * kEveryByte) | (word - 0x30 * kEveryByte)) &
                               (0x80 * kEveryByte);
-  const unsigned count = static_cast<unsigned>(std::countr_zero(flags)) / 8;  // 8 without a flag
-  // The digits move to the top of the word; the zero bytes below them are
-  // leading zeros of an eight-digit number. No digits leave none.
-  std::uint64_t digits = (word - 0x30 * kEveryByte) << ((64 - 8 * count) & 63);
-  digits &= 0 - std::uint64_t{count != 0};
+  return static_cast<unsigned>(std::countr_zero(flags)) / 8;  // 8 without a flag
+}
+
+// The first `count` bytes of `word`, digits, as their values moved to the
+// top of a word: the zero bytes below them are leading zeros of an
+// eight-digit number. No digits leave none.
+inline std::uint64_t TopDigits(std::uint64_t word, unsigned count) {
+  const std::uint64_t digits = (word - 0x30 * kEveryByte) << ((64 - 8 * count) & 63);
+  return digits & (0 - std::uint64_t{count != 0});
+}
+
+// The eight-digit number whose digit values are the bytes of `digits`, the
+// first (the most significant) in byte 0.
+inline std::uint32_t EightDigitsValue(std::uint64_t digits) {
   digits = digits * 10 + (digits >> 8);  // pairs of digits
   digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
             (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
            32;
-  return {count, static_cast<std::uint32_t>(digits)};
+  return static_cast<std::uint32_t>(digits);
+}
+
+// The leading decimal digits of `word`. A zero byte is no digit, so the run
+// stops where the loaded bytes stop.
+inline DigitRun LeadingDigits(std::uint64_t word) {
+  const unsigned count = LeadingDigitCount(word);
+  return {count, EightDigitsValue(TopDigits(word, count))};
 }
 
 // 10^0 to 10^19, every power below 2^64.
@@ -206,14 +223,15 @@ template <std::endian order, bool ended>
 }
 
 // The mantissa of a token whose parts have at most seven digits each, from
-// a word or two; else LongMantissa. Without a point the fraction is a run
+// a word or two, in one conversion when they have eight in all; else
+// LongMantissa. Without a point the fraction is a run
 // of no digits, so that no branch depends on whether there is one.
 template <std::endian order, bool ended>
 [[gnu::always_inline]] inline Mantissa ShortMantissa(const unsigned char* p, std::size_t length,
                                                      std::size_t readable) {
   const std::uint64_t word = LoadUpToEight<order, ended>(p, length, readable);
-  const DigitRun whole = LeadingDigits(word);
-  const unsigned i = whole.count + (whole.count < length && p[whole.count] == '.');
+  const unsigned whole = LeadingDigitCount(word);
+  const unsigned i = whole + (whole < length && p[whole] == '.');
   // A token of eight bytes at most has its fraction in the word already.
   std::uint64_t fractionWord = 0;
   if (ended || length > 8) {
@@ -221,13 +239,19 @@ template <std::endian order, bool ended>
   } else if (i < 8) {
     fractionWord = word >> (8 * i);
   }
-  const DigitRun fraction = LeadingDigits(fractionWord);
-  if (whole.count == 8 || fraction.count == 8) [[unlikely]] {
-    return LongMantissa<order, ended>(p, length, readable);
+  const unsigned fraction = LeadingDigitCount(fractionWord);
+  const std::uint64_t wholeDigits = TopDigits(word, whole);
+  const std::uint64_t fractionDigits = TopDigits(fractionWord, fraction);
+  if (whole + fraction > 8) [[unlikely]] {
+    if (whole == 8 || fraction == 8) return LongMantissa<order, ended>(p, length, readable);
+    return {whole + fraction,
+            std::uint64_t{EightDigitsValue(wholeDigits)} * kWholePowersOfTen[fraction] +
+                EightDigitsValue(fractionDigits),
+            fraction, i + fraction};
   }
-  return {whole.count + fraction.count,
-          std::uint64_t{whole.value} * kWholePowersOfTen[fraction.count] + fraction.value,
-          fraction.count, i + fraction.count};
+  // At most eight digits in all: the whole digits go just above the
+  X return {whole + fraction, EightDigitsValue(fractionDigits | wholeDigits >> (8 * fraction)),
+            fraction, i + fraction};
 }
 
 // The short token: at most 19 mantissa digits, integer and fraction digits
@@ -247,7 +271,7 @@ template <std::endian order, bool ended>
 // here, in the same arithmetic. The sign then goes on exactly.
 //
 // Its branches do not depend on how many digits the token has (up to eight
-// in each part) nor on whether it has a point: a missing fraction is read as
+// in all) nor on whether it has a point: a missing fraction is read as
 // a run of no digits. Always inlined: the value stays in a register on its
 // way to the sign.
 template <class Arithmetic, std::endian order, bool ended>
