@@ -242,7 +242,9 @@ template <std::endian order, bool ended>
   const unsigned fraction = LeadingDigitCount(fractionWord);
   const std::uint64_t wholeDigits = TopDigits(word, whole);
   const std::uint64_t fractionDigits = TopDigits(fractionWord, fraction);
-  if (whole + fraction > 8) [[unlikely]] {
+  // Eight whole digits and no fraction are the number; eight fraction digits
+  // may go on.
+  if (whole + fraction > 8 || fraction == 8) [[unlikely]] {
     if (whole == 8 || fraction == 8) return LongMantissa<order, ended>(p, length, readable);
     return {whole + fraction,
             std::uint64_t{EightDigitsValue(wholeDigits)} * kWholePowersOfTen[fraction] +
