@@ -3,7 +3,9 @@
 // token of the input (split at blanks, and into pieces of 64 bytes as the
 // reader splits longer ones): the same well-formed flag, the same overflow
 // (in all or in none), the same bits of the extended value, and at the store
-// the same overflow and the same double. Runs where nothing traps: the x87
+// the same overflow and the same double. The reader's form too, the token
+// where it lies with a zero after it and digits beyond: a token that it
+// takes whole has the same bits. Runs where nothing traps: the x87
 // with overflow masked, the software arithmetic with a sink that only notes
 // the overflow. The number of tokens compared is printed at exit.
 #include <cstdint>
@@ -67,12 +69,35 @@ void PrintTokenCount() {
   std::fprintf(stderr, "tokens compared: %llu\n", static_cast<unsigned long long>(gTokens));
 }
 
+// The short path as the reader takes it in its block: the zero after the
+// token must stop it, whatever follows.
+template <class Arithmetic>
+void CompareInPlace(const unsigned char* token, std::size_t length, const Outcome& want,
+                    const char* name) {
+  unsigned char block[kRealTokenLimit + 1 + 16];
+  std::memset(block, '9', sizeof block);
+  std::memcpy(block, token, length);
+  block[length] = 0;
+  typename Arithmetic::Value value;
+  const std::size_t end = real_conversion::ConvertShortReal<Arithmetic, std::endian::native, true>(
+      block, length, sizeof block, value);
+  if (end != length && end <= length) return;  // the reader takes it the whole way
+  if (end == length && want.wellFormed && BitsOf(value) == want.value) return;
+  fuzz::Violated("token \"" + std::string(reinterpret_cast<const char*>(token), length) +
+                 "\" in place, " + name + ": end " + std::to_string(end) + ", " +
+                 test_support::Hex(BitsOf(value)) + "; digit by digit " + Describe(want));
+}
+
 void Compare(const unsigned char* token, std::size_t length, std::size_t readable) {
   test_support::OverflowWatch watch;
   const Outcome x87 = Convert<X87Arithmetic>(token, length, readable, watch);
   const Outcome software = Convert<SoftArithmetic>(token, length, readable, watch);
   const Outcome byDigits = Convert<X87Arithmetic, false>(token, length, readable, watch);
   ++gTokens;
+  if (!byDigits.overflow) {
+    CompareInPlace<X87Arithmetic>(token, length, byDigits, "x87");
+    CompareInPlace<SoftArithmetic>(token, length, byDigits, "software");
+  }
   if (x87 == software && x87 == byDigits) return;
   fuzz::Violated("token \"" + std::string(reinterpret_cast<const char*>(token), length) +
                  "\": x87 " + Describe(x87) + "; software " + Describe(software) +

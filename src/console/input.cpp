@@ -4,17 +4,18 @@
 
 #include <cstring>
 
-#include "console/block_scan.h"
 #include "console/channel_bytes.h"
 #include "console/io_status.h"
 #include "console/number_parsing.h"
+#include "console/real_conversion.h"
 #include "platform/platform.h"
 
 namespace coordentry {
 namespace {
 
 // Bytes after the block that are never read into but may be loaded, so that
-// a token near the block's end is still loaded in whole words.
+// a token near the block's end is still loaded in whole words; the first
+// byte after the delivered ones is a zero, which ends any number.
 inline constexpr std::uint32_t kInputSlack = 16;
 
 // The one input stream of the process: the handle once obtained, and the
@@ -25,7 +26,6 @@ struct InputStream {
   bool ended = false;  // end of input met; it stays met
   std::uint32_t next = 0;
   std::uint32_t count = 0;
-  BlockScan scan = {};  // of the delivered bytes
   unsigned char block[kBlockSize + kInputSlack] = {};
 };
 
@@ -76,7 +76,7 @@ struct TokenSpan {
   }
   in.next = 0;
   in.count = delivered;
-  in.scan = ScanBlock(in.block, delivered);
+  in.block[delivered] = 0;
   return true;
 }
 
@@ -110,17 +110,20 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
   std::size_t length = 0;
   for (;;) {
     // A Ctrl+Z is a stop too: it ends the token and stays in the input.
-    const unsigned end = NextBit(in.scan.stops, in.next);
+    const std::uint32_t start = in.next;
     const std::size_t room = limit - length;
-    const std::size_t take = end - in.next < room ? end - in.next : room;
+    const std::uint32_t stop = in.count - start < room ? in.count
+                                                       : start + static_cast<std::uint32_t>(room);
+    std::uint32_t end = start;
+    while (end < stop && !EndsToken(in.block[end])) ++end;
+    const std::size_t take = end - start;
     if (length == 0 && (end < in.count || take == limit)) {
-      const TokenSpan inPlace{in.block + in.next, take, sizeof in.block - in.next};
-      in.next += static_cast<std::uint32_t>(take);
-      return inPlace;
+      in.next = end;
+      return {in.block + start, take, sizeof in.block - start};
     }
-    std::memcpy(token + length, in.block + in.next, take);
+    std::memcpy(token + length, in.block + start, take);
     length += take;
-    in.next += static_cast<std::uint32_t>(take);
+    in.next = end;
     if (length == limit || in.next < in.count || !Refill(in)) break;
   }
   // The rest of `token` holds nothing written: nothing past the token may be
@@ -130,14 +133,38 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
 
 }  // namespace
 
-Extended ReadReal() {
+namespace {
+
+// Any token, collected across reads where it must be, and converted whole.
+[[gnu::noinline]] Extended ReadAnyReal() {
   unsigned char token[kRealTokenLimit + 1];
   TokenSpan taken = NextToken(token, kRealTokenLimit);
   if (taken.length == 0) return ExtendedArithmetic::Zero();
-  ParsedReal parsed = ParseReal(taken.bytes, taken.length, taken.readable);
-  if (parsed.wellFormed) return parsed.value;
+  bool wellFormed;
+  const Extended value = ParseReal(taken.bytes, taken.length, taken.readable, wellFormed);
+  if (wellFormed) return value;
   IoStatus = kMalformedNumber;
   return ExtendedArithmetic::Zero();
+}
+
+}  // namespace
+
+Extended ReadReal() {
+  InputStream& in = gInput;
+  if (!SkipBlanks(in)) return ExtendedArithmetic::Zero();
+  // The usual token is converted where it lies, and the conversion's pass
+  // over its bytes finds its end: it is the token when a stop follows it
+  // among the delivered bytes. Any other goes the whole way.
+  const std::size_t available = in.count - in.next;
+  Extended value;
+  const std::size_t end =
+      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
+          in.block + in.next, available, sizeof in.block - in.next, value);
+  if (end != 0 && end < available && EndsToken(in.block[in.next + end])) {
+    in.next += static_cast<std::uint32_t>(end);
+    return value;
+  }
+  return ReadAnyReal();
 }
 
 std::int64_t ReadInteger() {

@@ -28,7 +28,14 @@ struct ParsedInteger {
 // the call returns. `readable` (at least `length`) bytes from `token` may be
 // loaded; those past the token play no part, they only let the digits be
 // loaded in whole words.
-ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable);
+// The value alone, the flag apart: the value stays in a register.
+Extended ParseReal(const unsigned char* token, std::size_t length, std::size_t readable,
+                   bool& wellFormed);
+inline ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable) {
+  ParsedReal parsed;
+  parsed.value = ParseReal(token, length, readable, parsed.wellFormed);
+  return parsed;
+}
 inline ParsedReal ParseReal(const unsigned char* token, std::size_t length) {
   return ParseReal(token, length, length);
 }

@@ -4,8 +4,9 @@
 
 namespace coordentry {
 
-ParsedReal ParseReal(const unsigned char* token, std::size_t length, std::size_t readable) {
-  return real_conversion::ConvertReal<ExtendedArithmetic>(token, length, readable);
+Extended ParseReal(const unsigned char* token, std::size_t length, std::size_t readable,
+                   bool& wellFormed) {
+  return real_conversion::ConvertReal<ExtendedArithmetic>(token, length, readable, wellFormed);
 }
 
 }  // namespace coordentry

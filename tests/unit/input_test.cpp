@@ -116,6 +116,17 @@ TEST(Input, TokensMeetingTheEndOfARead) {
         "34\n"},
        {"12", ""}},
       {"a Ctrl+Z after blanks", {"1  \x1A 2\n"}, {"1", ""}},
+      {"a Ctrl+Z right after tokens taken where they lie",
+       {"-2.5\x1A"
+        "7"},
+       {"-2.5", ""}},
+      // Older bytes that would make a longer number lie after the short read.
+      {"a short read's token is not run on into older bytes",
+       {"1.25e1 9999999 ", "3", " -", "4.5"},
+       {"1.25e1", "9999999", "3", "-4.5", ""}},
+      {"signs, points and exponents alone",
+       {" -7.5e-3 +4E+2 .5 -. e3 -0 9.\n"},
+       {"-7.5e-3", "+4E+2", ".5", "-.", "e3", "-0", "9."}},
   };
   for (const Case& c : cases) {
     platform::Script& script = FreshProcess();
@@ -186,6 +197,20 @@ TEST(Input, AMalformedTokenIsConsumedAndReadingGoesOn) {
   EXPECT_EQ(ReadAsDouble(), 2.0);
   EXPECT_EQ(ReadAsDouble(), 3.0);
   EXPECT_EQ(IoStatus, kMalformedNumber);  // a success leaves the code alone
+}
+
+// A token whose first bytes are a number and whose rest is not is malformed
+// and consumed whole, up to its delimiter.
+TEST(Input, ATokenThatRunsOnPastANumberIsMalformedWhole) {
+  for (const char* malformed : {"1.5.3", "2e5x", "7-", "3e", "-", "+.e", "1e+", "12\xA0", "0x1"}) {
+    platform::Script& script = FreshProcess();
+    Feed(script, {std::string(malformed) + " 6\n"});
+    EXPECT_TRUE(std::isfinite(ReadAsDouble())) << malformed;
+    EXPECT_EQ(IoStatus, kMalformedNumber) << malformed;
+    IoStatus = 0;
+    EXPECT_EQ(ReadAsDouble(), 6.0) << malformed;
+    EXPECT_EQ(IoStatus, 0) << malformed;
+  }
 }
 
 TEST(Input, AFailedReadSetsItsCodeAndIsAskedAgain) {

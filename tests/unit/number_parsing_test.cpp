@@ -211,6 +211,57 @@ TYPED_TEST(ParseReal, ShortPathEdges) {
   }
 }
 
+// Mantissas around the short path's shapes: eight digits in all (one
+// number), more in all (two), eight in a part (the long mantissa), no whole
+// or no fraction digits. Each token alone, as the reader takes it in place
+// (a zero after it, digits beyond) and digit by digit must agree, in both
+// byte orders.
+TYPED_TEST(ParseReal, ShortPathShapesAgreeWithTheDigitByDigitRule) {
+  using Value = typename TypeParam::Value;
+  const char* const tokens[] = {"1234567.8",
+                                "1.2345678",
+                                "12345678",
+                                ".12345678",
+                                "1234.56789",
+                                "1234567.1234567",
+                                "0.0000001",
+                                "-9999.9999",
+                                "+.5",
+                                "5.",
+                                "-0",
+                                "87654321.0",
+                                "1.5e-3",
+                                "-12.3456e+7",
+                                "9999999e9",
+                                "0.1234567e-24",
+                                "123456789.12345678e-20"};
+  for (const char* token : tokens) {
+    const std::size_t length = std::strlen(token);
+    unsigned char block[kRealTokenLimit + 16];
+    std::memset(block, '7', sizeof block);
+    std::memcpy(block, token, length);
+    block[length] = 0;
+    const auto want =
+        real_conversion::ConvertReal<TypeParam, std::endian::native, false>(block, length, length);
+    ASSERT_TRUE(want.wellFormed) << token;
+    Value inPlace[2];
+    const std::size_t ends[] = {
+        real_conversion::ConvertShortReal<TypeParam, std::endian::little, true>(
+            block, length, sizeof block, inPlace[0]),
+        real_conversion::ConvertShortReal<TypeParam, std::endian::big, true>(
+            block, length, sizeof block, inPlace[1])};
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(ends[k], length) << token;
+      EXPECT_EQ(BitsOf(inPlace[k]), BitsOf(want.value)) << token << " in place";
+    }
+    for (const auto& alone :
+         {Real<TypeParam, std::endian::little>(token), Real<TypeParam, std::endian::big>(token)}) {
+      EXPECT_TRUE(alone.wellFormed) << token;
+      EXPECT_EQ(BitsOf(alone.value), BitsOf(want.value)) << token;
+    }
+  }
+}
+
 template <class Arithmetic>
 class ParseRealFaults : public test_support::FloatingPointTraps {};
 TYPED_TEST_SUITE(ParseRealFaults, Arithmetics, ArithmeticName);
