@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exception_codes.h"
+#include "platform/linux/memory_reading.h"
 #include "platform/linux/signal_decoder.h"
 #include "platform/posix/kernel.h"
 // The processor's faulting code, from its folder of the platform.
@@ -172,10 +173,13 @@ TEST_F(FaultContexts, AFetchFromUnmappedMemoryIsAFetchOfTheCalledAddress) {
 }
 
 // Code on the stack, which may not run: a fetch near the stack pointer is an
-// access violation all the same, never a stack overflow.
+// access violation all the same, never a stack overflow. (MIPS programs keep
+// an executable stack, where the call runs.)
 TEST_F(FaultContexts, AFetchFromTheStackIsNoStackOverflow) {
   alignas(16) volatile unsigned char onTheStack[64] = {};
   const auto called = reinterpret_cast<Code>(const_cast<unsigned char*>(onTheStack));
+  if (MayExecute(reinterpret_cast<std::uintptr_t>(called)))
+    GTEST_SKIP() << "the stack may run code here";
   ASSERT_TRUE(Faults(Call, called));
   const auto at = reinterpret_cast<std::uintptr_t>(called);
   ExpectAccessViolation(gCaught, {at, 8, at}, "call of the stack");

@@ -58,7 +58,7 @@ std::uintptr_t Address(const std::uint32_t* at) { return reinterpret_cast<std::u
 struct Expected {
   std::uint32_t code;
   std::uintptr_t address;
-  std::uintptr_t read0write1 = 0;  // of an access violation
+  std::uintptr_t access = 0;  // of an access violation: read 0, write 1, fetch 8
   std::uintptr_t accessed = 0;
 };
 
@@ -67,7 +67,7 @@ void ExpectRecord(const ProcessorException& record, const Expected& expected, co
   EXPECT_EQ(record.address, expected.address) << name;
   if (expected.code == codes::kAccessViolation) {
     ASSERT_EQ(record.parameterCount, 2u) << name;
-    EXPECT_EQ(record.parameters[0], expected.read0write1) << name;
+    EXPECT_EQ(record.parameters[0], expected.access) << name;
     EXPECT_EQ(record.parameters[1], expected.accessed) << name;
   }
 }
@@ -90,14 +90,14 @@ TEST(Mips64FaultTranslation, AFaultInADelaySlotNamesTheInstructionInTheSlot) {
   // The delay slot's fetch failed: the branch before it was fetched.
   const std::uint32_t* slot = returnAndLoad + 1;
   ExpectRecord(Signal(SIGSEGV, SEGV_MAPERR, returnAndLoad).Accessing(Address(slot)).Translated(),
-               {codes::kAccessViolation, Address(slot), 0, Address(slot)}, "slot unfetched");
+               {codes::kAccessViolation, Address(slot), 8, Address(slot)}, "slot unfetched");
 }
 
 // A fetch that faulted at the pc reads nothing there: the pc is unmapped.
 TEST(Mips64FaultTranslation, AFetchFaultAtThePcIsReportedWithoutReadingIt) {
   const auto* unmapped = reinterpret_cast<const std::uint32_t*>(std::uintptr_t{0x12344});
   ExpectRecord(Signal(SIGSEGV, SEGV_MAPERR, unmapped).Accessing(0x12344).Translated(),
-               {codes::kAccessViolation, 0x12344, 0, 0x12344}, "call to an unmapped address");
+               {codes::kAccessViolation, 0x12344, 8, 0x12344}, "call to an unmapped address");
 }
 
 // The divide check is a division by zero at the teq, whichever signal brings
