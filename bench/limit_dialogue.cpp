@@ -1,7 +1,7 @@
 // The least the dialogue can cost beyond the platform floor, for the bench's
 // input: coordentry's read and write calls with the same byte counts (reads
-// of 128 bytes, each when the bytes before it are used up; output in blocks
-// of 128 bytes and the rest at the end), the same output bytes, the table
+// of a block, each when the bytes before it are used up; output in blocks and
+// the rest at the end), the same output bytes, the table
 // taken through the program's own call, each token converted where it lies
 // by fast_float::from_chars and six doubles stored a triangle. Built as
 // limit_scan with LIMIT_SCAN_ONLY, it finds the same tokens and converts
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kBlock = 128;
+constexpr std::size_t kBlock = coordentry::platform::kStreamBlock;
 constexpr std::size_t kCarry = 64;  // the longest token that may span two reads
 constexpr std::uint64_t kLargestCount = 44739241;
 

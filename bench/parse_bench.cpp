@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/channel_bytes.h"
 #include "console/number_parsing.h"
 #include "console/real_conversion.h"
 
@@ -44,10 +45,10 @@ const unsigned char* Bytes(const std::string& token) {
   return reinterpret_cast<const unsigned char*>(token.data());
 }
 
-// As the reader hands it over: the token where it lies in its 128-byte input
-// block, with a blank after it and the rest of the block loadable.
+// As the reader hands it over: the token where it lies in its input block,
+// with a blank after it and the rest of the block loadable.
 struct InBlock {
-  unsigned char bytes[128];
+  unsigned char bytes[coordentry::kBlockSize];
   std::size_t length;
 };
 

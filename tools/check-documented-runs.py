@@ -103,12 +103,16 @@ def ExampleInputs(text):
     return re.findall(r"printf '([^']*)' \|\s*coordentry\b", text)
 
 
+def ReadmeDialogueLines(readme):
+    """The lines of the README's dialogue, as it shows them."""
+    block = re.search(r"\n\n((?:    .*\n)+)", readme[readme.index("What the operator sees"):])
+    return [line[4:] for line in block[1].splitlines()]
+
+
 def ReadmeDialogue(readme):
     """The README's dialogue, as the bytes its operator types."""
-    block = re.search(r"\n\n((?:    .*\n)+)", readme[readme.index("What the operator sees"):])
     typed = []
-    for line in block[1].splitlines():
-        line = line[4:]
+    for line in ReadmeDialogueLines(readme):
         if line.startswith(COUNT):
             typed.append(line[len(COUNT):])
         elif not line.startswith("Введите "):
@@ -130,6 +134,12 @@ def CheckDocuments(runs, elsewhere):
         for example in examples:
             if example not in inputs:
                 failures.append(f"{name}'s example printf '{example}' is no run of the table")
+    # Its prompts as the program writes them (the line end's blank not shown).
+    prompts = {SQUARE.rstrip()} | {TRIANGLE.format(n).rstrip() for n in range(1, 10)}
+    for line in ReadmeDialogueLines(readme):
+        if line.startswith("Введите ") and line not in prompts and not line.startswith(COUNT):
+            failures.append(f"the README's dialogue shows the prompt {line!r}, which the "
+                            "program does not write")
     dialogue = ReadmeDialogue(readme)
     if dialogue != runs[0].input:
         failures.append(f"the README's dialogue types {dialogue!r}, the table's first run "

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/channel_bytes.h"
 #include "console/number_parsing.h"
 #include "support/extended_values.h"
 #include "support/scripted_run.h"
@@ -17,6 +18,11 @@ using test_support::FreshProcess;
 // The reals read here are small and exact in a double.
 double ReadAsDouble() { return test_support::Narrowed(ReadReal()); }
 
+test_support::ExtendedBits BitsOfToken(const std::string& token) {
+  return BitsOf(
+      ParseReal(reinterpret_cast<const unsigned char*>(token.data()), token.size()).value);
+}
+
 TEST(Input, EmptyInputGivesZerosAndIsReadOnce) {
   platform::Script& script = FreshProcess();
   EXPECT_EQ(BitsOf(ReadReal()), test_support::kZero);  // positive zero
@@ -27,13 +33,13 @@ TEST(Input, EmptyInputGivesZerosAndIsReadOnce) {
   EXPECT_EQ(script.readCapacities.size(), 1u);
 }
 
-TEST(Input, ReadsAskForAtMost128Bytes) {
+TEST(Input, ReadsAskForOneBlockAtMost) {
   platform::Script& script = FreshProcess();
-  Feed(script, {std::string(300, ' ') + "5"});
+  Feed(script, {std::string(2 * kBlockSize + kBlockSize / 2, ' ') + "5"});
   EXPECT_EQ(ReadAsDouble(), 5.0);
   // Three blocks, and a fourth read that finds the end after the token.
   ASSERT_EQ(script.readCapacities.size(), 4u);
-  for (std::uint32_t capacity : script.readCapacities) EXPECT_EQ(capacity, 128u);
+  for (std::uint32_t capacity : script.readCapacities) EXPECT_EQ(capacity, kBlockSize);
 }
 
 // A token may also run on from one block into the next ("1" then "2").
@@ -61,13 +67,12 @@ TEST(Input, TheDelimiterStaysForTheNextOperation) {
 
 TEST(Input, TokensLongerThanTheLimitSplit) {
   platform::Script& script = FreshProcess();
-  Feed(script, {std::string(64, '1') + "5 " + std::string(32, '2') + "3\n"});
-  const double ones = ReadAsDouble();  // 64 ones: about 1.111e63
-  EXPECT_GT(ones, 1.1111e63);
-  EXPECT_LT(ones, 1.1112e63);
+  const std::string ones(kRealTokenLimit, '1');
+  Feed(script, {ones + "5 " + std::string(kIntegerTokenLimit, '2') + "3\n"});
+  EXPECT_EQ(BitsOf(ReadReal()), BitsOfToken(ones));
   EXPECT_EQ(ReadAsDouble(), 5.0);
-  // The integer's 32 twos are beyond 64 bits: malformed. The 33rd byte is
-  // the next token.
+  // The integer's twos, a token's worth, are beyond 64 bits: malformed. The
+  // byte after them is the next token.
   ReadInteger();
   EXPECT_EQ(IoStatus, kMalformedNumber);
   EXPECT_EQ(ReadInteger(), 3);
@@ -76,14 +81,14 @@ TEST(Input, TokensLongerThanTheLimitSplit) {
 // The same limits when a token's bytes come in several reads.
 TEST(Input, TokensSplitAtTheLimitAcrossReads) {
   platform::Script& script = FreshProcess();
-  Feed(script, {std::string(10, '1'), std::string(55, '1') + " ", std::string(20, '0'),
-                std::string(12, '0') + "5\n"});
-  const double ones = ReadAsDouble();  // the first 64 of 65 ones
-  EXPECT_GT(ones, 1.1111e63);
-  EXPECT_LT(ones, 1.1112e63);
-  EXPECT_EQ(ReadAsDouble(), 1.0);  // the 65th
-  EXPECT_EQ(ReadInteger(), 0);     // 32 zeros
-  EXPECT_EQ(ReadInteger(), 5);     // the 33rd byte begins the next token
+  // One byte more than a real's token, and exactly an integer's, each in
+  // two reads.
+  Feed(script, {std::string(10, '1'), std::string(kRealTokenLimit - 9, '1') + " ",
+                std::string(20, '0'), std::string(kIntegerTokenLimit - 20, '0') + "5\n"});
+  EXPECT_EQ(BitsOf(ReadReal()), BitsOfToken(std::string(kRealTokenLimit, '1')));
+  EXPECT_EQ(ReadAsDouble(), 1.0);  // the one left over
+  EXPECT_EQ(ReadInteger(), 0);     // the zeros
+  EXPECT_EQ(ReadInteger(), 5);     // the byte after them begins the next token
   EXPECT_EQ(IoStatus, 0);
 }
 
@@ -96,22 +101,27 @@ TEST(Input, TokensMeetingTheEndOfARead) {
     std::vector<std::string> reads;
     std::vector<std::string> tokens;
   };
-  const std::string sevens(64, '7');
+  // A block of sevens, taken as tokens of the limit's length.
+  const std::string sevens(kBlockSize, '7');
+  std::vector<std::string> sevensTokens;
+  for (std::size_t at = 0; at < sevens.size(); at += kRealTokenLimit) {
+    sevensTokens.push_back(sevens.substr(at, kRealTokenLimit));
+  }
+  sevensTokens.insert(sevensTokens.end(), {"5", ""});
+  const std::string twoBeforeTheEnd(kBlockSize - 2, ' ');
   const Case cases[] = {
       {"a token ends a full block and goes on in the next",
-       {std::string(126, ' ') + "12", "34 5\n"},
+       {twoBeforeTheEnd + "12", "34 5\n"},
        {"1234", "5"}},
-      {"the next read begins with its delimiter",
-       {std::string(126, ' ') + "12", " 34\n"},
-       {"12", "34"}},
+      {"the next read begins with its delimiter", {twoBeforeTheEnd + "12", " 34\n"}, {"12", "34"}},
       {"a byte a read", {"1", "2", ".", "5", " ", "3"}, {"12.5", "3", ""}},
       {"the block's last bytes are blanks",
-       {std::string(1, '7').append(127, ' '), "8\n"},
+       {std::string(1, '7').append(kBlockSize - 1, ' '), "8\n"},
        {"7", "8"}},
       // The second read is short: the older bytes after it are no input.
-      {"a short read after a full one", {sevens + sevens, "5"}, {sevens, sevens, "5", ""}},
+      {"a short read after a full one", {sevens, "5"}, sevensTokens},
       {"a Ctrl+Z begins the next read",
-       {std::string(126, ' ') + "12",
+       {twoBeforeTheEnd + "12",
         "\x1A"
         "34\n"},
        {"12", ""}},
@@ -130,7 +140,10 @@ TEST(Input, TokensMeetingTheEndOfARead) {
   };
   for (const Case& c : cases) {
     platform::Script& script = FreshProcess();
-    for (const std::string& read : c.reads) script.reads.push_back({read, 0});
+    for (const std::string& read : c.reads) {
+      ASSERT_LE(read.size(), kBlockSize) << c.what << ": each read is one block at most";
+      script.reads.push_back({read, 0});
+    }
     for (const std::string& token : c.tokens) {
       const Extended expected =
           token.empty()
@@ -144,7 +157,7 @@ TEST(Input, TokensMeetingTheEndOfARead) {
 
 TEST(Input, AFullTokenDoesNotLookAtTheNextByte) {
   platform::Script& script = FreshProcess();
-  Feed(script, {std::string(64, '9'), "\n"});
+  Feed(script, {std::string(kRealTokenLimit, '9'), "\n"});
   ReadReal();
   EXPECT_EQ(script.readCapacities.size(), 1u);  // the block after the token is not asked for
   DiscardLine();

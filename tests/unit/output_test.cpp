@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/channel_bytes.h"
 #include "support/fresh_process.h"
 
 namespace coordentry {
@@ -30,27 +31,30 @@ TEST(Output, AConsoleGetsEachStatementAsItEnds) {
   EXPECT_EQ(script.writes, (std::vector<std::string>{"abc\r\n", "de"}));
 }
 
+// A line shorter than a block, then a text that fills two blocks and leaves
+// 46 bytes.
 TEST(Output, AFileOrPipeGetsWholeBlocksAndTheRestAtTheDrain) {
   platform::Script& script = FreshProcess();
-  std::string text(300, 'a');
+  const std::size_t line = kBlockSize / 2;
+  std::string text(2 * kBlockSize + 46 - kLineEndLength, 'a');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
-  WriteText(text.substr(0, 100));
+  WriteText(text.substr(0, line));
   EndLine();
   FlushOutput();
   EXPECT_TRUE(script.writes.empty());
-  WriteText(text.substr(100));
-  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128, 128}));
+  WriteText(text.substr(line));
+  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{kBlockSize, kBlockSize}));
   DrainOutput();
-  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128, 128, 46}));
-  EXPECT_EQ(script.Output(), text.substr(0, 100) + "\r\n" + text.substr(100));
+  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{kBlockSize, kBlockSize, 46}));
+  EXPECT_EQ(script.Output(), text.substr(0, line) + kLineEnd + text.substr(line));
 }
 
 TEST(Output, ABlockThatBecomesFullIsHandedOverAtOnce) {
   platform::Script& script = FreshProcess();
-  WriteText(std::string(127, 'x'));
+  WriteText(std::string(kBlockSize - 1, 'x'));
   EXPECT_TRUE(script.writes.empty());
   WriteText("y");
-  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{128}));
+  EXPECT_EQ(WriteSizes(script), (std::vector<std::size_t>{kBlockSize}));
   DrainOutput();
   EXPECT_EQ(script.writes.size(), 1u);  // nothing pending, no call
 }
@@ -85,27 +89,30 @@ TEST(Output, NumbersInPlainDecimal) {
 // handed over in the middle of the number, the bytes and the calls the same.
 TEST(Output, ANumberAtTheBlocksEnd) {
   struct Case {
-    std::size_t pendingBefore;
+    std::size_t room;  // the block's bytes not yet pending
     std::int64_t value;
-    std::vector<std::size_t> writes;  // before the drain
+    bool blockWritten;  // before the drain
   };
+  // INT64_MIN has 20 bytes, 4294967295 10.
   const Case cases[] = {
-      {107, INT64_MIN, {}},      // 21 bytes of room: in place, 127 pending
-      {108, INT64_MIN, {128}},   // the last digit fills the block
-      {109, INT64_MIN, {128}},   // full in the middle, one digit left over
-      {108, 4294967295, {}},     // a short number where the longest would not fit
-      {118, 4294967295, {128}},  // exactly full
-      {127, 7, {128}},          {0, INT64_MAX, {}},
+      {21, INT64_MIN, false},   // in place, all but one byte pending
+      {20, INT64_MIN, true},    // the last digit fills the block
+      {19, INT64_MIN, true},    // full in the middle, one digit left over
+      {20, 4294967295, false},  // a short number where the longest would not fit
+      {10, 4294967295, true},   // exactly full
+      {1, 7, true},
+      {kBlockSize, INT64_MAX, false},
   };
   for (const Case& c : cases) {
     platform::Script& script = FreshProcess();
-    const std::string head(c.pendingBefore, 'h');
+    const std::string head(kBlockSize - c.room, 'h');
     WriteText(head);
     WriteNumber(c.value);
-    EXPECT_EQ(WriteSizes(script), c.writes) << c.pendingBefore << " " << c.value;
+    const std::vector<std::size_t> expected(c.blockWritten ? 1 : 0, kBlockSize);
+    EXPECT_EQ(WriteSizes(script), expected) << c.room << " " << c.value;
     WriteText("t");
     DrainOutput();
-    EXPECT_EQ(script.Output(), head + std::to_string(c.value) + "t") << c.pendingBefore;
+    EXPECT_EQ(script.Output(), head + std::to_string(c.value) + "t") << c.room;
   }
 }
 
