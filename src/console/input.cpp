@@ -135,7 +135,11 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
 
 namespace {
 
-// Any token, collected across reads where it must be, and converted whole.
+// Any token, collected across reads where it must be, and converted whole;
+// the blanks before it skipped across reads too. Out of line, with the read
+// inline in it: ReadReal reaches it by a jump, so a read still returns
+// through no frame more, and ReadReal's own path makes no call and saves no
+// register (117 instructions a triangle).
 [[gnu::noinline]] Extended ReadAnyReal() {
   unsigned char token[kRealTokenLimit + 1];
   TokenSpan taken = NextToken(token, kRealTokenLimit);
@@ -147,23 +151,47 @@ namespace {
   return ExtendedArithmetic::Zero();
 }
 
+// A token with a run of eight digits or more, where it lies, and any other
+// the whole way.
+[[gnu::noinline]] Extended ReadRealWithLongRuns() {
+  InputStream& in = gInput;
+  const std::uint32_t next = in.next;
+  const std::size_t available = in.count - next;
+  Extended value;
+  const std::size_t end =
+      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
+          in.block + next, available, sizeof in.block - next, value);
+  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
+    in.next = next + static_cast<std::uint32_t>(end);
+    return value;
+  }
+  return ReadAnyReal();
+}
+
 }  // namespace
 
 Extended ReadReal() {
   InputStream& in = gInput;
-  if (!SkipBlanks(in)) return ExtendedArithmetic::Zero();
-  // The usual token is converted where it lies, and the conversion's pass
-  // over its bytes finds its end: it is the token when a stop follows it
-  // among the delivered bytes. Any other goes the whole way.
-  const std::size_t available = in.count - in.next;
+  // The usual token: after a blank or two in the block, converted where it
+  // lies, the conversion's pass over its bytes finding its end: it is the
+  // token when a stop follows it among the delivered bytes. Any other, and
+  // blanks that run to the block's end, go the whole way.
+  std::uint32_t next = in.next;
+  const std::uint32_t count = in.count;
+  while (next < count && IsBlank(in.block[next])) ++next;
+  in.next = next;
+  if (next == count) return ReadAnyReal();
+  if (in.block[next] == kEndOfInputByte) return ExtendedArithmetic::Zero();
+  const std::size_t available = count - next;
   Extended value;
   const std::size_t end =
-      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
-          in.block + in.next, available, sizeof in.block - in.next, value);
-  if (end != 0 && end < available && EndsToken(in.block[in.next + end])) {
-    in.next += static_cast<std::uint32_t>(end);
+      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true, false>(
+          in.block + next, available, sizeof in.block - next, value);
+  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
+    in.next = next + static_cast<std::uint32_t>(end);
     return value;
   }
+  if (end == real_conversion::kLongRuns) return ReadRealWithLongRuns();
   return ReadAnyReal();
 }
 
@@ -177,28 +205,47 @@ std::int64_t ReadInteger() {
   return 0;
 }
 
-void DiscardLine() {
-  // A CR ends a line only when an LF follows it, and then the LF ends it
-  // anyway: so the line runs to the next LF, whatever stands before it.
-  InputStream& in = gInput;
-  for (;;) {
-    std::uint32_t next = in.next;
-    const std::uint32_t count = in.count;
-    while (next < count) {
-      unsigned char byte = in.block[next];
-      if (byte == kEndOfInputByte) {
-        in.next = next;
-        return;
-      }
-      ++next;
-      if (byte == kLineFeed) {
-        in.next = next;
-        return;
-      }
+namespace {
+
+// Drops the block's bytes up to and including an LF; true when the line
+// ended in the block, or the input at a Ctrl+Z, which stays.
+//
+// A CR ends a line only when an LF follows it, and then the LF ends it
+// anyway: so the line runs to the next LF, whatever stands before it.
+[[gnu::always_inline]] inline bool DiscardInBlock(InputStream& in) {
+  std::uint32_t next = in.next;
+  const std::uint32_t count = in.count;
+  while (next < count) {
+    unsigned char byte = in.block[next];
+    if (byte == kEndOfInputByte) {
+      in.next = next;
+      return true;
     }
-    in.next = next;
-    if (!Refill(in)) return;
+    ++next;
+    if (byte == kLineFeed) {
+      in.next = next;
+      return true;
+    }
   }
+  in.next = next;
+  return false;
+}
+
+// The rest of a line that the block does not end. Out of line, with the
+// read inline in it, as ReadAnyReal: DiscardLine's own path saves no
+// register and sets no canary (12 instructions a triangle).
+[[gnu::noinline]] void DiscardLineAcrossBlocks() {
+  InputStream& in = gInput;
+  while (Refill(in)) {
+    if (DiscardInBlock(in)) return;
+  }
+}
+
+}  // namespace
+
+void DiscardLine() {
+  if (DiscardInBlock(gInput)) return;
+  DiscardLineAcrossBlocks();
 }
 
 }  // namespace coordentry
