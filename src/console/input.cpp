@@ -18,15 +18,20 @@ namespace {
 // byte after the delivered ones is a zero, which ends any number.
 inline constexpr std::uint32_t kInputSlack = 16;
 
+// Bytes before the block, where a real's token that the delivered bytes
+// end is moved to meet the rest of it: the token's own array.
+inline constexpr std::uint32_t kCarry = kRealTokenLimit;
+
 // The one input stream of the process: the handle once obtained, and the
-// bytes of the last block delivered that are not yet taken.
+// bytes of the last block delivered that are not yet taken, from `next` to
+// `count` in `block`, whose reads land at kCarry.
 struct InputStream {
   bool obtained = false;
   platform::Handle handle = platform::kNoHandle;
   bool ended = false;  // end of input met; it stays met
   std::uint32_t next = 0;
   std::uint32_t count = 0;
-  unsigned char block[kBlockSize + kInputSlack] = {};
+  unsigned char block[kCarry + kBlockSize + kInputSlack] = {};
 };
 
 InputStream gInput;
@@ -66,7 +71,7 @@ struct TokenSpan {
   }
   std::uint32_t delivered = 0;
   std::int32_t error = 0;
-  if (!os.Read(in.handle, in.block, kBlockSize, &delivered, &error)) {
+  if (!os.Read(in.handle, in.block + kCarry, kBlockSize, &delivered, &error)) {
     IoStatus = error;
     return false;
   }
@@ -74,9 +79,9 @@ struct TokenSpan {
     in.ended = true;
     return false;
   }
-  in.next = 0;
-  in.count = delivered;
-  in.block[delivered] = 0;
+  in.next = kCarry;
+  in.count = kCarry + delivered;
+  in.block[in.count] = 0;
   return true;
 }
 
@@ -135,12 +140,64 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
 
 namespace {
 
-// Any token, collected across reads where it must be, and converted whole;
-// the blanks before it skipped across reads too. Out of line, with the read
-// inline in it: ReadReal reaches it by a jump, so a read still returns
-// through no frame more, and ReadReal's own path makes no call and saves no
-// register (117 instructions a triangle).
-[[gnu::noinline]] Extended ReadAnyReal() {
+// The value of a token converted where it lies, as ReadReal takes it: it
+// is the token when a stop follows it among the delivered bytes; `end` 0
+// when it is not.
+[[gnu::always_inline]] inline Extended ConvertInPlace(InputStream& in, std::size_t& end) {
+  const std::uint32_t next = in.next;
+  const std::size_t available = in.count - next;
+  Extended value = ExtendedArithmetic::Zero();
+  end = real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
+      in.block + next, available, sizeof in.block - next, value);
+  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
+    in.next = next + static_cast<std::uint32_t>(end);
+  } else {
+    end = 0;
+  }
+  return value;
+}
+
+// Whether the token at `next` runs to the end of the delivered bytes.
+bool RunsToTheEnd(const InputStream& in) {
+  std::uint32_t end = in.next;
+  while (end < in.count && !EndsToken(in.block[end])) ++end;
+  return end == in.count;
+}
+
+// Any token, the blanks before it skipped across reads too. One that the
+// delivered bytes end is moved just before the block, and the next read
+// lands after it, so that the usual one then lies whole and is converted
+// where it lies (49 instructions a triangle fewer than collecting it); any
+// other is collected across reads and converted whole. Out of line, with
+// the read inline in it: ReadReal reaches it by a jump, so a read still
+// returns through no frame more, and ReadReal's own path makes no call and
+// saves no register (53 instructions a triangle).
+// `triedInPlace`: the token at `next` has been tried where it lies.
+[[gnu::noinline]] Extended ReadAnyReal(bool triedInPlace) {
+  InputStream& in = gInput;
+  for (;;) {
+    if (!SkipBlanks(in)) return ExtendedArithmetic::Zero();
+    if (!triedInPlace) {
+      std::size_t end;
+      const Extended value = ConvertInPlace(in, end);
+      if (end != 0) return value;
+    }
+    triedInPlace = false;
+    const std::uint32_t begun = in.count - in.next;
+    if (begun >= kCarry || !RunsToTheEnd(in)) break;
+    std::memmove(in.block + kCarry - begun, in.block + in.next, begun);
+    in.next = kCarry;
+    in.count = kCarry;
+    if (!Refill(in)) {
+      // The token ends with the bytes there were, all taken.
+      bool wellFormed;
+      const Extended value = ParseReal(in.block + kCarry - begun, begun, begun, wellFormed);
+      if (wellFormed) return value;
+      IoStatus = kMalformedNumber;
+      return ExtendedArithmetic::Zero();
+    }
+    in.next = kCarry - begun;
+  }
   unsigned char token[kRealTokenLimit + 1];
   TokenSpan taken = NextToken(token, kRealTokenLimit);
   if (taken.length == 0) return ExtendedArithmetic::Zero();
@@ -154,18 +211,10 @@ namespace {
 // A token with a run of eight digits or more, where it lies, and any other
 // the whole way.
 [[gnu::noinline]] Extended ReadRealWithLongRuns() {
-  InputStream& in = gInput;
-  const std::uint32_t next = in.next;
-  const std::size_t available = in.count - next;
-  Extended value;
-  const std::size_t end =
-      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
-          in.block + next, available, sizeof in.block - next, value);
-  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
-    in.next = next + static_cast<std::uint32_t>(end);
-    return value;
-  }
-  return ReadAnyReal();
+  std::size_t end;
+  const Extended value = ConvertInPlace(gInput, end);
+  if (end != 0) return value;
+  return ReadAnyReal(true);
 }
 
 }  // namespace
@@ -180,7 +229,7 @@ Extended ReadReal() {
   const std::uint32_t count = in.count;
   while (next < count && IsBlank(in.block[next])) ++next;
   in.next = next;
-  if (next == count) return ReadAnyReal();
+  if (next == count) return ReadAnyReal(false);
   if (in.block[next] == kEndOfInputByte) return ExtendedArithmetic::Zero();
   const std::size_t available = count - next;
   Extended value;
@@ -192,7 +241,7 @@ Extended ReadReal() {
     return value;
   }
   if (end == real_conversion::kLongRuns) return ReadRealWithLongRuns();
-  return ReadAnyReal();
+  return ReadAnyReal(true);
 }
 
 std::int64_t ReadInteger() {
