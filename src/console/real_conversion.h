@@ -334,10 +334,8 @@ template <class Arithmetic, std::endian order = std::endian::native, bool ended 
   const std::size_t end = ParseShortReal<Arithmetic, order, ended, longRuns>(token + i, length - i,
                                                                              readable - i, value);
   if (end == 0 || end == kLongRuns) return end;
-  // No wait for a pending trap: below 10^19 × 10^31 no product leaves the
-  // extended range, so none can be pending (7 ns a triangle, 1.3% of a
-  // whole run, for 6 instructions).
   value = Arithmetic::ApplySign(value, negative);
+  Arithmetic::SurfacePendingTrap(value);
   return i + end;
 }
 
