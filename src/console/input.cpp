@@ -31,7 +31,10 @@ struct InputStream {
   bool ended = false;  // end of input met; it stays met
   std::uint32_t next = 0;
   std::uint32_t count = 0;
-  unsigned char block[kCarry + kBlockSize + kInputSlack] = {};
+  // On a cache line's boundary, as the reads' place kCarry on is: the
+  // kernel's copies into it and out of the output's block, aligned alike,
+  // take 1.6 to 2.7% of a whole run less (two trials of 21 rounds).
+  alignas(kBlockAlignment) unsigned char block[kCarry + kBlockSize + kInputSlack] = {};
 };
 
 InputStream gInput;

@@ -18,7 +18,7 @@ struct OutputStream {
   platform::Handle handle = platform::kNoHandle;
   bool characterDevice = false;
   std::uint32_t pending = 0;
-  unsigned char block[kBlockSize] = {};
+  alignas(kBlockAlignment) unsigned char block[kBlockSize] = {};  // as the input's block, see there
 };
 
 inline OutputStream gOutput;
