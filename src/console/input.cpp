@@ -26,15 +26,15 @@ inline constexpr std::uint32_t kCarry = kRealTokenLimit;
 // bytes of the last block delivered that are not yet taken, from `next` to
 // `count` in `block`, whose reads land at kCarry.
 struct InputStream {
-  bool obtained = false;
-  platform::Handle handle = platform::kNoHandle;
-  bool ended = false;  // end of input met; it stays met
-  std::uint32_t next = 0;
-  std::uint32_t count = 0;
   // On a cache line's boundary, as the reads' place kCarry on is: the
   // kernel's copies into it and out of the output's block, aligned alike,
   // take 1.6 to 2.7% of a whole run less (two trials of 21 rounds).
   alignas(kBlockAlignment) unsigned char block[kCarry + kBlockSize + kInputSlack] = {};
+  platform::Handle handle = platform::kNoHandle;
+  std::uint32_t next = 0;
+  std::uint32_t count = 0;
+  bool obtained = false;
+  bool ended = false;  // end of input met; it stays met
 };
 
 InputStream gInput;
