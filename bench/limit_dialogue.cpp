@@ -84,7 +84,7 @@ struct Input {
 // A token runs to the first blank; one that the block ends may go on in the
 // next block, which is read to see.
 #ifndef LIMIT_SCAN_ONLY
-// Out of line: inlined six times it takes 1,553 instructions a triangle, not 1,452.
+// Out of line: inlined six times it takes 1,597 instructions a triangle, not 1,488.
 double ReadReal(Input& in) {
   const unsigned char* start = in.SkipBlanks();
   if (start == nullptr) return 0;

@@ -12,6 +12,10 @@ namespace coordentry {
 // the output each buffer one.
 inline constexpr std::uint32_t kBlockSize = platform::kStreamBlock;
 
+// Where the blocks begin: on a cache line's boundary, 64 bytes on the
+// machines the program runs on.
+inline constexpr std::size_t kBlockAlignment = 64;
+
 inline constexpr unsigned char kEndOfInputByte = 0x1A;  // Ctrl+Z
 inline constexpr unsigned char kLineFeed = 0x0A;
 

@@ -18,15 +18,23 @@ namespace {
 // byte after the delivered ones is a zero, which ends any number.
 inline constexpr std::uint32_t kInputSlack = 16;
 
+// Bytes before the block, where a real's token that the delivered bytes
+// end is moved to meet the rest of it: the token's own array.
+inline constexpr std::uint32_t kCarry = kRealTokenLimit;
+
 // The one input stream of the process: the handle once obtained, and the
-// bytes of the last block delivered that are not yet taken.
+// bytes of the last block delivered that are not yet taken, from `next` to
+// `count` in `block`, whose reads land at kCarry.
 struct InputStream {
-  bool obtained = false;
+  // On a cache line's boundary, as the reads' place kCarry on is: the
+  // kernel's copies into it and out of the output's block, aligned alike,
+  // take 1.6 to 2.7% of a whole run less (two trials of 21 rounds).
+  alignas(kBlockAlignment) unsigned char block[kCarry + kBlockSize + kInputSlack] = {};
   platform::Handle handle = platform::kNoHandle;
-  bool ended = false;  // end of input met; it stays met
   std::uint32_t next = 0;
   std::uint32_t count = 0;
-  unsigned char block[kBlockSize + kInputSlack] = {};
+  bool obtained = false;
+  bool ended = false;  // end of input met; it stays met
 };
 
 InputStream gInput;
@@ -66,7 +74,7 @@ struct TokenSpan {
   }
   std::uint32_t delivered = 0;
   std::int32_t error = 0;
-  if (!os.Read(in.handle, in.block, kBlockSize, &delivered, &error)) {
+  if (!os.Read(in.handle, in.block + kCarry, kBlockSize, &delivered, &error)) {
     IoStatus = error;
     return false;
   }
@@ -74,9 +82,9 @@ struct TokenSpan {
     in.ended = true;
     return false;
   }
-  in.next = 0;
-  in.count = delivered;
-  in.block[delivered] = 0;
+  in.next = kCarry;
+  in.count = kCarry + delivered;
+  in.block[in.count] = 0;
   return true;
 }
 
@@ -135,8 +143,64 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
 
 namespace {
 
-// Any token, collected across reads where it must be, and converted whole.
-[[gnu::noinline]] Extended ReadAnyReal() {
+// The value of a token converted where it lies, as ReadReal takes it: it
+// is the token when a stop follows it among the delivered bytes; `end` 0
+// when it is not.
+[[gnu::always_inline]] inline Extended ConvertInPlace(InputStream& in, std::size_t& end) {
+  const std::uint32_t next = in.next;
+  const std::size_t available = in.count - next;
+  Extended value = ExtendedArithmetic::Zero();
+  end = real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
+      in.block + next, available, sizeof in.block - next, value);
+  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
+    in.next = next + static_cast<std::uint32_t>(end);
+  } else {
+    end = 0;
+  }
+  return value;
+}
+
+// Whether the token at `next` runs to the end of the delivered bytes.
+bool RunsToTheEnd(const InputStream& in) {
+  std::uint32_t end = in.next;
+  while (end < in.count && !EndsToken(in.block[end])) ++end;
+  return end == in.count;
+}
+
+// Any token, the blanks before it skipped across reads too. One that the
+// delivered bytes end is moved just before the block, and the next read
+// lands after it, so that the usual one then lies whole and is converted
+// where it lies (49 instructions a triangle fewer than collecting it); any
+// other is collected across reads and converted whole. Out of line, with
+// the read inline in it: ReadReal reaches it by a jump, so a read still
+// returns through no frame more, and ReadReal's own path makes no call and
+// saves no register (53 instructions a triangle).
+// `triedInPlace`: the token at `next` has been tried where it lies.
+[[gnu::noinline]] Extended ReadAnyReal(bool triedInPlace) {
+  InputStream& in = gInput;
+  for (;;) {
+    if (!SkipBlanks(in)) return ExtendedArithmetic::Zero();
+    if (!triedInPlace) {
+      std::size_t end;
+      const Extended value = ConvertInPlace(in, end);
+      if (end != 0) return value;
+    }
+    triedInPlace = false;
+    const std::uint32_t begun = in.count - in.next;
+    if (begun >= kCarry || !RunsToTheEnd(in)) break;
+    std::memmove(in.block + kCarry - begun, in.block + in.next, begun);
+    in.next = kCarry;
+    in.count = kCarry;
+    if (!Refill(in)) {
+      // The token ends with the bytes there were, all taken.
+      bool wellFormed;
+      const Extended value = ParseReal(in.block + kCarry - begun, begun, begun, wellFormed);
+      if (wellFormed) return value;
+      IoStatus = kMalformedNumber;
+      return ExtendedArithmetic::Zero();
+    }
+    in.next = kCarry - begun;
+  }
   unsigned char token[kRealTokenLimit + 1];
   TokenSpan taken = NextToken(token, kRealTokenLimit);
   if (taken.length == 0) return ExtendedArithmetic::Zero();
@@ -147,24 +211,40 @@ namespace {
   return ExtendedArithmetic::Zero();
 }
 
+// A token with a run of eight digits or more, where it lies, and any other
+// the whole way.
+[[gnu::noinline]] Extended ReadRealWithLongRuns() {
+  std::size_t end;
+  const Extended value = ConvertInPlace(gInput, end);
+  if (end != 0) return value;
+  return ReadAnyReal(true);
+}
+
 }  // namespace
 
 Extended ReadReal() {
   InputStream& in = gInput;
-  if (!SkipBlanks(in)) return ExtendedArithmetic::Zero();
-  // The usual token is converted where it lies, and the conversion's pass
-  // over its bytes finds its end: it is the token when a stop follows it
-  // among the delivered bytes. Any other goes the whole way.
-  const std::size_t available = in.count - in.next;
+  // The usual token: after a blank or two in the block, converted where it
+  // lies, the conversion's pass over its bytes finding its end: it is the
+  // token when a stop follows it among the delivered bytes. Any other, and
+  // blanks that run to the block's end, go the whole way.
+  std::uint32_t next = in.next;
+  const std::uint32_t count = in.count;
+  while (next < count && IsBlank(in.block[next])) ++next;
+  in.next = next;
+  if (next == count) return ReadAnyReal(false);
+  if (in.block[next] == kEndOfInputByte) return ExtendedArithmetic::Zero();
+  const std::size_t available = count - next;
   Extended value;
   const std::size_t end =
-      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
-          in.block + in.next, available, sizeof in.block - in.next, value);
-  if (end != 0 && end < available && EndsToken(in.block[in.next + end])) {
-    in.next += static_cast<std::uint32_t>(end);
+      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true, false>(
+          in.block + next, available, sizeof in.block - next, value);
+  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
+    in.next = next + static_cast<std::uint32_t>(end);
     return value;
   }
-  return ReadAnyReal();
+  if (end == real_conversion::kLongRuns) return ReadRealWithLongRuns();
+  return ReadAnyReal(true);
 }
 
 std::int64_t ReadInteger() {
@@ -177,28 +257,47 @@ std::int64_t ReadInteger() {
   return 0;
 }
 
-void DiscardLine() {
-  // A CR ends a line only when an LF follows it, and then the LF ends it
-  // anyway: so the line runs to the next LF, whatever stands before it.
-  InputStream& in = gInput;
-  for (;;) {
-    std::uint32_t next = in.next;
-    const std::uint32_t count = in.count;
-    while (next < count) {
-      unsigned char byte = in.block[next];
-      if (byte == kEndOfInputByte) {
-        in.next = next;
-        return;
-      }
-      ++next;
-      if (byte == kLineFeed) {
-        in.next = next;
-        return;
-      }
+namespace {
+
+// Drops the block's bytes up to and including an LF; true when the line
+// ended in the block, or the input at a Ctrl+Z, which stays.
+//
+// A CR ends a line only when an LF follows it, and then the LF ends it
+// anyway: so the line runs to the next LF, whatever stands before it.
+[[gnu::always_inline]] inline bool DiscardInBlock(InputStream& in) {
+  std::uint32_t next = in.next;
+  const std::uint32_t count = in.count;
+  while (next < count) {
+    unsigned char byte = in.block[next];
+    if (byte == kEndOfInputByte) {
+      in.next = next;
+      return true;
     }
-    in.next = next;
-    if (!Refill(in)) return;
+    ++next;
+    if (byte == kLineFeed) {
+      in.next = next;
+      return true;
+    }
   }
+  in.next = next;
+  return false;
+}
+
+// The rest of a line that the block does not end. Out of line, with the
+// read inline in it, as ReadAnyReal: DiscardLine's own path saves no
+// register and sets no canary (12 instructions a triangle).
+[[gnu::noinline]] void DiscardLineAcrossBlocks() {
+  InputStream& in = gInput;
+  while (Refill(in)) {
+    if (DiscardInBlock(in)) return;
+  }
+}
+
+}  // namespace
+
+void DiscardLine() {
+  if (DiscardInBlock(gInput)) return;
+  DiscardLineAcrossBlocks();
 }
 
 }  // namespace coordentry

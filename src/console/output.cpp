@@ -83,6 +83,20 @@ void HandOverPending() { HandOverOrRecord(gOutput); }
 constexpr std::size_t kNumberScratch = 32;
 static_assert(kNumberScratch >= kLongestDecimal);
 
+namespace {
+
+// The number formed in the scratch area and appended. Out of line, the
+// area with it: the usual number sets up no frame and no canary (9
+// instructions a triangle).
+[[gnu::noinline]] void AppendNumberThroughScratch(std::int64_t value) {
+  char digits[kNumberScratch];
+  char* end = digits + sizeof digits;
+  char* start = FormatDecimal(value, end);
+  AppendBytes(start, static_cast<std::size_t>(end - start));
+}
+
+}  // namespace
+
 void WriteNumber(std::int64_t value) {
   OutputStream& out = gOutput;
   if (out.open && kLongestDecimal < kBlockSize - out.pending) {
@@ -90,10 +104,7 @@ void WriteNumber(std::int64_t value) {
     out.pending += static_cast<std::uint32_t>(FormatDecimalAt(value, start));
     return;
   }
-  char digits[kNumberScratch];
-  char* end = digits + sizeof digits;
-  char* start = FormatDecimal(value, end);
-  AppendBytes(start, static_cast<std::size_t>(end - start));
+  AppendNumberThroughScratch(value);
 }
 
 void DrainOutput() {

@@ -14,11 +14,11 @@ namespace coordentry {
 // The one output stream of the process. Between operations fewer than
 // kBlockSize bytes are pending; a block that becomes full is handed over at once.
 struct OutputStream {
-  bool open = false;
+  alignas(kBlockAlignment) unsigned char block[kBlockSize] = {};  // as the input's block, see there
   platform::Handle handle = platform::kNoHandle;
-  bool characterDevice = false;
   std::uint32_t pending = 0;
-  unsigned char block[kBlockSize] = {};
+  bool open = false;
+  bool characterDevice = false;
 };
 
 inline OutputStream gOutput;

@@ -223,11 +223,18 @@ template <std::endian order, bool ended>
           i + fraction.count};
 }
 
+// What ConvertShortReal answers, with `longRuns` false, for a token with a
+// run of eight digits, which LongMantissa must take.
+inline constexpr std::size_t kLongRuns = ~std::size_t{0};
+inline constexpr unsigned kLongRunsMark = ~0u;  // digitCount of such a mantissa
+
 // The mantissa of a token whose parts have at most seven digits each, from
 // a word or two, in one conversion when they have eight in all; else
-// LongMantissa. Without a point the fraction is a run of no digits, so that
-// no branch depends on whether there is one.
-template <std::endian order, bool ended>
+// LongMantissa, or with `longRuns` false a mantissa marked kLongRunsMark:
+// the caller then makes no call and saves no register. Without a point the
+// fraction is a run of no digits, so that no branch depends on whether
+// there is one.
+template <std::endian order, bool ended, bool longRuns = true>
 [[gnu::always_inline]] inline Mantissa ShortMantissa(const unsigned char* p, std::size_t length,
                                                      std::size_t readable) {
   const std::uint64_t word = LoadUpToEight<order, ended>(p, length, readable);
@@ -246,7 +253,10 @@ template <std::endian order, bool ended>
   // Eight whole digits and no fraction are the number; eight fraction digits
   // may go on.
   if (whole + fraction > 8 || fraction == 8) [[unlikely]] {
-    if (whole == 8 || fraction == 8) return LongMantissa<order, ended>(p, length, readable);
+    if (whole == 8 || fraction == 8) {
+      if constexpr (!longRuns) return {kLongRunsMark, 0, 0, 0};
+      return LongMantissa<order, ended>(p, length, readable);
+    }
     return {whole + fraction,
             std::uint64_t{EightDigitsValue(wholeDigits)} * kWholePowersOfTen[fraction] +
                 EightDigitsValue(fractionDigits),
@@ -279,11 +289,12 @@ template <std::endian order, bool ended>
 // in all) nor on whether it has a point: a missing fraction is read as
 // a run of no digits. Always inlined: the value stays in a register on its
 // way to the sign.
-template <class Arithmetic, std::endian order, bool ended>
+template <class Arithmetic, std::endian order, bool ended, bool longRuns = true>
 [[gnu::always_inline]] inline std::size_t ParseShortReal(const unsigned char* p, std::size_t length,
                                                          std::size_t readable,
                                                          typename Arithmetic::Value& value) {
-  const Mantissa mantissa = ShortMantissa<order, ended>(p, length, readable);
+  const Mantissa mantissa = ShortMantissa<order, ended, longRuns>(p, length, readable);
+  if (!longRuns && mantissa.digitCount == kLongRunsMark) return kLongRuns;
   const std::uint64_t digits = mantissa.digits;
   std::size_t i = mantissa.end;
   std::int64_t scale = -static_cast<std::int64_t>(mantissa.fractionCount);
@@ -311,17 +322,18 @@ template <class Arithmetic, std::endian order, bool ended>
 static_assert(1 + kShortDigits + 1 + 1 + 1 + 7 <= kRealTokenLimit);
 
 // A short token from its first byte, sign and all: as ParseShortReal, the
-// index just past it (with its value) or 0. The reader takes it so where it
-// lies, its end found by the same pass that reads its digits.
-template <class Arithmetic, std::endian order = std::endian::native, bool ended = false>
+// index just past it (with its value) or 0 (or kLongRuns). The reader takes
+// it so where it lies, its end found by the same pass that reads its digits.
+template <class Arithmetic, std::endian order = std::endian::native, bool ended = false,
+          bool longRuns = true>
 [[gnu::always_inline]] inline std::size_t ConvertShortReal(const unsigned char* token,
                                                            std::size_t length, std::size_t readable,
                                                            typename Arithmetic::Value& value) {
   const bool negative = token[0] == '-';
   const std::size_t i = negative || token[0] == '+' ? 1 : 0;
-  const std::size_t end =
-      ParseShortReal<Arithmetic, order, ended>(token + i, length - i, readable - i, value);
-  if (end == 0) return 0;
+  const std::size_t end = ParseShortReal<Arithmetic, order, ended, longRuns>(token + i, length - i,
+                                                                             readable - i, value);
+  if (end == 0 || end == kLongRuns) return end;
   value = Arithmetic::ApplySign(value, negative);
   Arithmetic::SurfacePendingTrap(value);
   return i + end;

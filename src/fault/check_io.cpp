@@ -34,15 +34,22 @@ void IoErrorMessage(std::int32_t code, char* message, std::size_t capacity) {
   FormatTemplate(message, capacity, "I/O error %d", {FormatArgument::Number(code)});
 }
 
+// The fault for a pending code. Out of line, its message's room with it:
+// the check that finds no code sets up no frame (32 instructions a
+// triangle).
+[[gnu::noinline, noreturn]] void RaiseIoError(std::int32_t code, const void* address) {
+  char message[kMessageCapacity];
+  IoErrorMessage(code, message, sizeof message);
+  RaiseFault(MakeFault<EInOutError>(code, message), address);
+}
+
 }  // namespace
 
 void CheckIo() {
   if (IoStatus == 0) return;
   const std::int32_t code = IoStatus;
   IoStatus = 0;
-  char message[kMessageCapacity];
-  IoErrorMessage(code, message, sizeof message);
-  RaiseFault(MakeFault<EInOutError>(code, message), __builtin_return_address(0));
+  RaiseIoError(code, __builtin_return_address(0));
 }
 
 }  // namespace coordentry
