@@ -5,14 +5,18 @@
 // the processor folder's assembler, or placed at a page's end by the test.
 // Built for Linux, on every processor (under qemu's user-mode emulation for
 // another).
+#include <cerrno>
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/uio.h>
 #include <ucontext.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +251,42 @@ TEST_F(FaultContexts, AFrameTouchedFarBelowTheStackPointerIsAStackOverflow) {
   // The case holds only if the compiler and the folder's code laid it out so.
   ASSERT_LE(accessed + 16 * 1024, stack) << std::hex << accessed << " " << stack;
   EXPECT_EQ(gCaught.Record().code, codes::kStackOverflow);
+}
+
+// The decoders' reading of memory: what is mapped is copied, a read that
+// runs into an inaccessible page or lies in none is refused, and neither
+// needs a free descriptor where the kernel copies within the process.
+TEST(MemoryReading, CopiesWhatIsReadableAndRefusesTheRest) {
+  PageEnd pages;
+  std::memcpy(pages.End() - 4, "abcd", 4);
+  char bytes[8] = {};
+  ASSERT_TRUE(ReadMemory(reinterpret_cast<std::uintptr_t>(pages.End() - 4), bytes, 4));
+  EXPECT_EQ(std::memcmp(bytes, "abcd", 4), 0);
+  EXPECT_FALSE(ReadMemory(reinterpret_cast<std::uintptr_t>(pages.End() - 4), bytes, 8));
+  EXPECT_FALSE(ReadMemory(reinterpret_cast<std::uintptr_t>(pages.End()), bytes, 1));
+  EXPECT_FALSE(ReadMemory(0x1230, bytes, 4));
+}
+
+TEST(MemoryReading, NeedsNoFreeDescriptor) {
+  char probe = 0;
+  iovec local{&probe, 1}, remote{&probe, 1};
+  if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) < 0 && errno == ENOSYS) {
+    GTEST_SKIP() << "no process_vm_readv here (an emulator): the pipe serves";
+  }
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit few = limit;
+  few.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::vector<int> taken;
+  for (int descriptor; (descriptor = dup(STDERR_FILENO)) >= 0;) taken.push_back(descriptor);
+  const char text[] = "fault";
+  char bytes[sizeof text] = {};
+  const bool copied = ReadMemory(reinterpret_cast<std::uintptr_t>(text), bytes, sizeof text);
+  for (const int descriptor : taken) close(descriptor);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  EXPECT_TRUE(copied);
+  EXPECT_STREQ(bytes, text);
 }
 
 #if defined(__arm__)

@@ -1,27 +1,43 @@
 // Linux: reading memory that may not be mapped, without a fault, and the
-// mappings' permissions. The kernel copies the bytes through a pipe, and
-// refuses (EFAULT) where the program's own load would fault, unmapped or
-// protected; /proc lists the mappings. qemu's user-mode emulation checks
-// and lists its program's pages alike.
+// mappings' permissions. The kernel copies the bytes, and refuses (EFAULT)
+// where the program's own load would fault, unmapped or protected; /proc
+// lists the mappings. qemu's user-mode emulation checks and lists its
+// program's pages alike.
 #include "platform/linux/memory_reading.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace coordentry::platform {
+namespace {
 
+// Through a pipe, which qemu's user-mode emulation checks as the kernel
+// does; it needs two free descriptors.
+bool CopiedThroughAPipe(std::uintptr_t address, void* into, std::size_t length) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  const auto wanted = static_cast<ssize_t>(length);
+  const bool copied = write(ends[1], reinterpret_cast<const void*>(address), length) == wanted &&
+                      read(ends[0], into, length) == wanted;
+  close(ends[0]);
+  close(ends[1]);
+  return copied;
+}
+
+}  // namespace
+
+// The kernel's copy from the process to itself needs no descriptor, so a
+// fault is read whole where none is free; qemu has no such call (ENOSYS),
+// and the pipe serves there.
 bool ReadMemory(std::uintptr_t address, void* into, std::size_t length) {
   const int savedErrno = errno;  // the interrupted code's
-  int ends[2];
-  bool copied = false;
-  if (pipe2(ends, O_CLOEXEC) == 0) {
-    const auto wanted = static_cast<ssize_t>(length);
-    copied = write(ends[1], reinterpret_cast<const void*>(address), length) == wanted &&
-             read(ends[0], into, length) == wanted;
-    close(ends[0]);
-    close(ends[1]);
-  }
+  iovec local{into, length};
+  iovec remote{reinterpret_cast<void*>(address), length};
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  bool copied = got == static_cast<ssize_t>(length);
+  if (got < 0 && errno != EFAULT) copied = CopiedThroughAPipe(address, into, length);
   errno = savedErrno;
   return copied;
 }

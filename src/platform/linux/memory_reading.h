@@ -10,7 +10,8 @@
 namespace coordentry::platform {
 
 // Copies `length` bytes (at most a pipe's atomic write) from `address` into
-// `into`, or returns false where any of them cannot be read.
+// `into`, or returns false where any of them cannot be read. It needs no
+// free descriptor, except under an emulator without process_vm_readv.
 bool ReadMemory(std::uintptr_t address, void* into, std::size_t length);
 
 // Whether the mapping that holds `address` may run code, as /proc/self/maps
