@@ -143,21 +143,22 @@ TokenSpan NextToken(unsigned char* token, std::size_t limit) {
 
 namespace {
 
-// The value of a token converted where it lies, as ReadReal takes it: it
-// is the token when a stop follows it among the delivered bytes; `end` 0
-// when it is not.
-[[gnu::always_inline]] inline Extended ConvertInPlace(InputStream& in, std::size_t& end) {
-  const std::uint32_t next = in.next;
+// A token at `next` converted where it lies, its value in `value`: it is
+// the token when a stop follows it among the delivered bytes. The index
+// just past it, or 0 when it is not the token (or, with `longRuns` false,
+// kLongRuns for a token with a run of eight digits or more).
+template <bool longRuns = true>
+[[gnu::always_inline]] inline std::size_t ConvertInPlace(InputStream& in, std::uint32_t next,
+                                                         Extended& value) {
   const std::size_t available = in.count - next;
-  Extended value = ExtendedArithmetic::Zero();
-  end = real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true>(
-      in.block + next, available, sizeof in.block - next, value);
+  const std::size_t end =
+      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true, longRuns>(
+          in.block + next, available, sizeof in.block - next, value);
   if (end != 0 && end < available && EndsToken(in.block[next + end])) {
     in.next = next + static_cast<std::uint32_t>(end);
-  } else {
-    end = 0;
+    return end;
   }
-  return value;
+  return end == real_conversion::kLongRuns ? end : 0;
 }
 
 // Whether the token at `next` runs to the end of the delivered bytes.
@@ -181,9 +182,8 @@ bool RunsToTheEnd(const InputStream& in) {
   for (;;) {
     if (!SkipBlanks(in)) return ExtendedArithmetic::Zero();
     if (!triedInPlace) {
-      std::size_t end;
-      const Extended value = ConvertInPlace(in, end);
-      if (end != 0) return value;
+      Extended value;
+      if (ConvertInPlace(in, in.next, value) != 0) return value;
     }
     triedInPlace = false;
     const std::uint32_t begun = in.count - in.next;
@@ -214,9 +214,8 @@ bool RunsToTheEnd(const InputStream& in) {
 // A token with a run of eight digits or more, where it lies, and any other
 // the whole way.
 [[gnu::noinline]] Extended ReadRealWithLongRuns() {
-  std::size_t end;
-  const Extended value = ConvertInPlace(gInput, end);
-  if (end != 0) return value;
+  Extended value;
+  if (ConvertInPlace(gInput, gInput.next, value) != 0) return value;
   return ReadAnyReal(true);
 }
 
@@ -234,16 +233,10 @@ Extended ReadReal() {
   in.next = next;
   if (next == count) return ReadAnyReal(false);
   if (in.block[next] == kEndOfInputByte) return ExtendedArithmetic::Zero();
-  const std::size_t available = count - next;
   Extended value;
-  const std::size_t end =
-      real_conversion::ConvertShortReal<ExtendedArithmetic, std::endian::native, true, false>(
-          in.block + next, available, sizeof in.block - next, value);
-  if (end != 0 && end < available && EndsToken(in.block[next + end])) {
-    in.next = next + static_cast<std::uint32_t>(end);
-    return value;
-  }
+  const std::size_t end = ConvertInPlace<false>(in, next, value);
   if (end == real_conversion::kLongRuns) return ReadRealWithLongRuns();
+  if (end != 0) return value;
   return ReadAnyReal(true);
 }
 
